@@ -1,0 +1,95 @@
+#pragma once
+// Model of the command panel: three groups of items, drawn by the group-bar
+// control. Changing a shown property tells the view at once.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vantrel {
+
+class TForm1;
+class GroupItem;
+class CommandPanel;
+using ItemHandler = void (TForm1::*)(GroupItem* sender);
+
+// COLORREF values (0x00BBGGRR); kDefaultColor uses the group's item font colour.
+constexpr std::uint32_t kDefaultColor = 0xFF000000u;
+constexpr std::uint32_t kColorRed = 0x0000FFu;
+constexpr std::uint32_t kColorGreen = 0x008000u;
+
+class GroupItem {
+ public:
+  GroupItem(CommandPanel& panel, std::string caption, std::string hint, ItemHandler onClick,
+            bool bold = false, std::uint32_t fontColor = kDefaultColor);
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption);
+  const std::string& Hint() const { return hint_; }
+  void SetHint(std::string hint);
+  std::int32_t Tag() const { return tag_; }
+  void SetTag(std::int32_t tag) { tag_ = tag; }
+  std::uint32_t FontColor() const { return fontColor_; }
+  void SetFontColor(std::uint32_t color);
+  bool Bold() const { return bold_; }
+  // Null for static text (the status line).
+  ItemHandler OnClick() const { return onClick_; }
+
+ private:
+  CommandPanel* panel_;
+  std::string caption_;
+  std::string hint_;
+  std::int32_t tag_ = 0;
+  std::uint32_t fontColor_;
+  bool bold_;
+  ItemHandler onClick_;
+};
+
+class CommandGroup {
+ public:
+  CommandGroup(CommandPanel& panel, std::string caption, int imageIndex);
+
+  const std::string& Caption() const { return caption_; }
+  int ImageIndex() const { return imageIndex_; }
+  bool Opened() const { return opened_; }
+  // Setting the value the group already has changes nothing.
+  void SetOpened(bool opened);
+  std::vector<GroupItem>& Items() { return items_; }
+  const std::vector<GroupItem>& Items() const { return items_; }
+  GroupItem& AddItem(std::string caption, std::string hint, ItemHandler onClick,
+                     bool bold = false, std::uint32_t fontColor = kDefaultColor);
+
+ private:
+  CommandPanel* panel_;
+  std::string caption_;
+  int imageIndex_;
+  bool opened_ = true;
+  std::vector<GroupItem> items_;
+};
+
+class CommandPanel {
+ public:
+  enum GroupIndex { kStatus = 0, kImport = 1, kEditing = 2 };
+
+  CommandPanel();
+  CommandPanel(const CommandPanel&) = delete;
+  CommandPanel& operator=(const CommandPanel&) = delete;
+
+  void SetOnChanged(std::function<void()> onChanged) { onChanged_ = std::move(onChanged); }
+  void Changed() {
+    if (onChanged_) onChanged_();
+  }
+
+  std::array<CommandGroup, 3>& Groups() { return groups_; }
+  const std::array<CommandGroup, 3>& Groups() const { return groups_; }
+  CommandGroup& GroupStatus() { return groups_[kStatus]; }
+  CommandGroup& GroupImport() { return groups_[kImport]; }
+  CommandGroup& GroupEditing() { return groups_[kEditing]; }
+
+ private:
+  std::array<CommandGroup, 3> groups_;
+  std::function<void()> onChanged_;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,69 @@
+#include "app/tform1.h"
+
+#include "app/window_rules.h"
+
+namespace vantrel {
+
+TForm1::TForm1(Platform& platform) : platform_(platform) {
+  BuildCommandPanel(RzGroupBar1);
+  RzGroupBar1.SetOnChanged([this] { platform_.view.PanelChanged(); });
+  entries_.SetOnChanged([this] { platform_.view.EntriesChanged(); });
+}
+
+void TForm1::FormCreate() {
+  const ScreenRect area = platform_.system.WorkArea();
+  const WindowSize size = platform_.view.OuterSize();
+  platform_.view.SetPosition(CenteredEdge(area.left, area.right, size.width),
+                             CenteredEdge(area.top, area.bottom, size.height));
+
+  VersionInfo& version = platform_.version;
+  platform_.view.SetCaption(BuildCaption(version.Get("ProductName"), version.Get("FileVersion"),
+                                         version.Get("LegalCopyright"), version.Get("Website")));
+
+  countText_ = "0 entries";
+  platform_.view.SetCountText(countText_);
+
+  HostsFilePath = HostsPathFromSystemFolder(platform_.system.SystemDirectory());
+  SetHostfileStatus();
+  LoadGroupState();
+}
+
+void TForm1::btnexitClick() {
+  SaveGroupState();
+  platform_.view.Close();
+}
+
+void TForm1::Dispatch(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const std::exception& error) {
+    platform_.ui.SetBusyCursor(false);
+    platform_.ui.ShowError(WithClosingFullStop(error.what()));
+  } catch (...) {
+    platform_.ui.SetBusyCursor(false);
+    platform_.ui.ShowError(WithClosingFullStop("Unexpected failure"));
+  }
+}
+
+void TForm1::ClickItem(GroupItem& item) {
+  const ItemHandler handler = item.OnClick();
+  if (handler == nullptr) return;
+  Dispatch([this, handler, &item] { (this->*handler)(&item); });
+}
+
+void TForm1::ClickExit() {
+  Dispatch([this] { btnexitClick(); });
+}
+
+void TForm1::UpdateEntryCount() {
+  countText_ = EntryCountText(entries_.Count());
+  platform_.view.SetCountText(countText_);
+}
+
+std::string TForm1::ExecutableFolder() {
+  const std::string exe = platform_.system.ExecutablePath();
+  const std::size_t slash = exe.find_last_of("\\/:");
+  return slash == std::string::npos ? std::string() : exe.substr(0, slash);
+}
+
+}  // namespace vantrel

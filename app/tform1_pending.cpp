@@ -1,0 +1,30 @@
+// Commands whose behaviour is still to come. Each is already reachable
+// through its panel item and, until then, does nothing.
+#include "app/tform1.h"
+
+namespace vantrel {
+
+void TForm1::LoadHostsFile(const std::string&, bool) {}
+void TForm1::LoadCurrentHostfile() {}
+void TForm1::SaveHostsFile(const std::string&) {}
+void TForm1::LoadGroupState() {}
+void TForm1::SaveGroupState() {}
+std::string TForm1::SettingsPath() { return {}; }
+void TForm1::SetHostfileStatus() {}
+void TForm1::ProtectHostsFile(GroupItem*) {}
+void TForm1::ReadWindowsHostsFile(GroupItem*) {}
+void TForm1::WriteWindowsHostsFile(GroupItem*) {}
+void TForm1::BackupHostfile(GroupItem*) {}
+void TForm1::RestoreHostfile(GroupItem*) {}
+void TForm1::ImportHostfile(GroupItem*) {}
+void TForm1::ExportHostfile(GroupItem*) {}
+void TForm1::MergeHostsFile(GroupItem*) {}
+void TForm1::AddNewEntries(GroupItem*) {}
+void TForm1::EditEntries(GroupItem*) {}
+void TForm1::btnselallClick(GroupItem*) {}
+void TForm1::btnselnoneClick(GroupItem*) {}
+void TForm1::btninvertClick(GroupItem*) {}
+void TForm1::btnremoveClick(GroupItem*) {}
+void TForm1::RemoveDoubleEntries(GroupItem*) {}
+
+}  // namespace vantrel

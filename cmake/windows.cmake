@@ -1,0 +1,47 @@
+# Windows build (MinGW-w64): Vantrel.exe and the Wine test executables.
+# Everything is linked statically so the exe needs no DLL beside it.
+add_link_options(-static -static-libgcc -static-libstdc++)
+add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  set(VANTREL_MANIFEST_ARCH "amd64")
+else()
+  set(VANTREL_MANIFEST_ARCH "x86")
+endif()
+configure_file(resources/Vantrel.manifest.in ${CMAKE_BINARY_DIR}/Vantrel.manifest @ONLY)
+set(VANTREL_RESOURCES ${CMAKE_SOURCE_DIR}/resources/vantrel.rc)
+set_source_files_properties(${VANTREL_RESOURCES} PROPERTIES
+  OBJECT_DEPENDS "${CMAKE_BINARY_DIR}/Vantrel.manifest")
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${CMAKE_BINARY_DIR} -I${CMAKE_SOURCE_DIR}/resources")
+enable_language(RC)
+
+# Only DLLs that Windows protects as known DLLs are imported statically.
+set(VANTREL_SYSTEM_LIBS comctl32 comdlg32 gdi32 user32 kernel32 shell32 advapi32 ole32)
+
+file(GLOB VANTREL_WIN32_SOURCES CONFIGURE_DEPENDS win32/*.cpp)
+list(FILTER VANTREL_WIN32_SOURCES EXCLUDE REGEX ".*/winmain\\.cpp$")
+add_library(vantrel_win32 STATIC ${VANTREL_WIN32_SOURCES})
+target_link_libraries(vantrel_win32 PUBLIC vantrel_core ${VANTREL_SYSTEM_LIBS})
+target_compile_options(vantrel_win32 PRIVATE -Wall -Wextra)
+
+add_executable(Vantrel WIN32 win32/winmain.cpp ${VANTREL_RESOURCES})
+target_link_libraries(Vantrel PRIVATE vantrel_win32)
+set_target_properties(Vantrel PROPERTIES OUTPUT_NAME Vantrel)
+
+# GoogleTest from Debian's source package, built with the same toolchain.
+option(VANTREL_WINE_TESTS "Build the Wine test executables" ON)
+if(VANTREL_WINE_TESTS AND EXISTS /usr/src/googletest/googletest)
+  set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  file(GLOB VANTREL_WINE_TESTS CONFIGURE_DEPENDS tests/wine/*.cpp)
+  if(VANTREL_WINE_TESTS)
+    # A GUI-subsystem test exe would have no console: keep it a console program.
+    add_executable(wine_tests ${VANTREL_WINE_TESTS} ${VANTREL_RESOURCES})
+    target_include_directories(wine_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(wine_tests PRIVATE vantrel_win32 gtest gmock)
+    target_compile_definitions(wine_tests PRIVATE VANTREL_DATA_DIR="${CMAKE_SOURCE_DIR}/../shared/data")
+    add_test(NAME wine_tests COMMAND wine_tests)
+    set_tests_properties(wine_tests PROPERTIES TIMEOUT 600)
+  endif()
+endif()

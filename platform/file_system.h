@@ -1,0 +1,52 @@
+#pragma once
+// File-system seam: everything the program does to files goes through here.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace vantrel {
+
+// Windows file attribute bits the program cares about.
+constexpr std::uint32_t kInvalidFileAttributes = 0xFFFFFFFFu;
+constexpr std::uint32_t kAttributeReadOnly = 0x1u;
+constexpr std::uint32_t kAttributeDirectory = 0x10u;
+
+// A file opened for writing; closed when destroyed.
+class WritableFile {
+ public:
+  virtual ~WritableFile() = default;
+  // Returns how many bytes were written; fewer than asked is a failure.
+  virtual std::size_t Write(const char* data, std::size_t size) = 0;
+  // Pushes buffered bytes to the disk. A full disk may only show up here.
+  virtual bool Flush() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // The attribute set, or kInvalidFileAttributes when it cannot be read.
+  virtual std::uint32_t GetAttributes(const std::string& path) = 0;
+  virtual bool SetAttributes(const std::string& path, std::uint32_t attributes) = 0;
+
+  // Reads the whole file in one piece; other programs may read it meanwhile
+  // but not write it. On failure `error` holds the system's description.
+  virtual bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) = 0;
+
+  // Opens an existing file for writing with no sharing and closes it again:
+  // tells whether it could be overwritten right now (read-only, locked, folder).
+  virtual bool ProbeWritable(const std::string& path, std::string& error) = 0;
+
+  // Creates a file that must not exist yet, with no sharing.
+  virtual std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::string& error) = 0;
+
+  // Puts `replacement` in the place of `target` in one step, whether or not
+  // `target` exists; `replacement`'s name is gone afterwards.
+  virtual bool ReplaceWith(const std::string& target, const std::string& replacement,
+                           std::string& error) = 0;
+
+  virtual bool DeleteFile(const std::string& path) = 0;
+};
+
+}  // namespace vantrel

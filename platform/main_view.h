@@ -1,0 +1,26 @@
+#pragma once
+// The main window as the program's logic sees it.
+#include <string>
+
+namespace vantrel {
+
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+};
+
+class MainView {
+ public:
+  virtual ~MainView() = default;
+  virtual WindowSize OuterSize() = 0;
+  virtual void SetPosition(int left, int top) = 0;
+  virtual void SetCaption(const std::string& caption) = 0;
+  virtual void SetCountText(const std::string& text) = 0;
+  // The entry list changed (rows or selection): redraw it once.
+  virtual void EntriesChanged() = 0;
+  // A group or item of the command panel changed: lay out and redraw.
+  virtual void PanelChanged() = 0;
+  virtual void Close() = 0;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,31 @@
+#pragma once
+// User-interface seam: message boxes, file dialogs and the screen cursor.
+#include <string>
+
+namespace vantrel {
+
+// One of the window's shared file dialogs (sd, od). Commands set the title,
+// filter and folder before each use; fileName keeps the last choice.
+struct FileDialog {
+  enum class Kind { Open, Save };
+  Kind kind = Kind::Open;
+  std::string title;
+  std::string filter;         // "Description|pattern"
+  std::string initialFolder;
+  std::string fileName;       // offered again at the next use
+};
+
+class UserInterface {
+ public:
+  virtual ~UserInterface() = default;
+  // Modal boxes titled with the application title, OK button only.
+  virtual void ShowError(const std::string& text) = 0;
+  virtual void ShowInformation(const std::string& text) = 0;
+  // Yes and No buttons; true only for Yes.
+  virtual bool Confirm(const std::string& text) = 0;
+  // True when the user chose a file; its full name is then in dialog.fileName.
+  virtual bool Execute(FileDialog& dialog) = 0;
+  virtual void SetBusyCursor(bool busy) = 0;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,88 @@
+#include "entries/entry_list.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+EntryList FiveRows() {
+  EntryList list;
+  for (int i = 0; i < 5; ++i) list.Append("10.0.0." + std::to_string(i), "host" + std::to_string(i));
+  return list;
+}
+
+TEST(EntryCountText, WordsTheCount) {
+  EXPECT_EQ(EntryCountText(0), "0 entries");
+  EXPECT_EQ(EntryCountText(1), "1 entry");
+  EXPECT_EQ(EntryCountText(2), "2 entries");
+  EXPECT_EQ(EntryCountText(1000), "1000 entries");
+  EXPECT_EQ(EntryCountText(1000000), "1000000 entries");
+}
+
+TEST(EntryList, KeepsInsertionOrderDuplicatesAndEmptyTargets) {
+  EntryList list;
+  list.Append("127.0.0.1", "localhost");
+  list.Append("127.0.0.1", "localhost");
+  list.Append("", "x");
+  ASSERT_EQ(list.Count(), 3u);
+  EXPECT_EQ(list.Row(0), list.Row(1));
+  EXPECT_EQ(list.Row(2), (HostsEntry{"", "x"}));
+  EXPECT_FALSE(list.IsSelected(2));
+}
+
+TEST(EntryList, DeleteSelectedKeepsTheOthersInOrder) {
+  EntryList list = FiveRows();
+  list.SetSelected(1, true);
+  list.SetSelected(3, true);
+  EXPECT_EQ(list.SelectedCount(), 2u);
+  list.DeleteSelected();
+  ASSERT_EQ(list.Count(), 3u);
+  EXPECT_EQ(list.SourceDomain(0), "host0");
+  EXPECT_EQ(list.SourceDomain(1), "host2");
+  EXPECT_EQ(list.SourceDomain(2), "host4");
+  EXPECT_EQ(list.TargetIP(2), "10.0.0.4");
+  EXPECT_EQ(list.SelectedCount(), 0u);
+  list.Append("a", "b");  // text after compaction stays addressable
+  EXPECT_EQ(list.Row(3), (HostsEntry{"a", "b"}));
+}
+
+TEST(EntryList, SelectAllThenDeleteEmptiesTheList) {
+  EntryList list = FiveRows();
+  list.SelectAll();
+  list.DeleteSelected();
+  EXPECT_EQ(list.Count(), 0u);
+}
+
+TEST(EntryList, SelectedRangeIsClampedToTheRows) {
+  EntryList list = FiveRows();
+  list.SetSelectedRange(3, 99, true);
+  EXPECT_EQ(list.SelectedCount(), 2u);
+  list.SetSelectedRange(0, 4, false);
+  EXPECT_EQ(list.SelectedCount(), 0u);
+}
+
+TEST(EntryList, BracketsNestAndRedrawOnceWhenTheOutermostCloses) {
+  EntryList list;
+  int redraws = 0;
+  list.SetOnChanged([&] { ++redraws; });
+  list.Append("a", "b");
+  EXPECT_EQ(redraws, 1);  // outside a bracket every change shows at once
+  {
+    UpdateBracket outer(list);
+    {
+      UpdateBracket inner(list);
+      for (int i = 0; i < 100; ++i) list.Append("x", "y");
+      list.Clear();
+      list.Append("c", "d");
+    }
+    EXPECT_EQ(redraws, 1);  // the inner close does not redraw
+    EXPECT_TRUE(list.Updating());
+  }
+  EXPECT_EQ(redraws, 2);
+  EXPECT_FALSE(list.Updating());
+  list.EndUpdate();  // an unmatched close is harmless
+  EXPECT_EQ(redraws, 2);
+}
+
+}  // namespace
+}  // namespace vantrel

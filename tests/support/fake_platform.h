@@ -1,0 +1,225 @@
+#pragma once
+// In-memory fakes of every seam, for driving TForm1 without a window.
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace vantrel::testing {
+
+struct FakeFile {
+  std::string bytes;
+  std::uint32_t attributes = 0x20;  // archive
+  bool lockedForWriting = false;    // another program holds it open for writing
+};
+
+// Files keyed by full path; folders are entries with the directory bit.
+// Faults are injected through the public fields.
+class FakeFileSystem : public FileSystem {
+ public:
+  std::map<std::string, FakeFile> files;
+  std::size_t diskSpace = SIZE_MAX;     // bytes that can still be written
+  bool failReplace = false;
+  bool failFlush = false;
+  bool failSetAttributes = false;
+  std::string accessDenied = "Access is denied.";
+  std::string notFound = "The system cannot find the file specified.";
+
+  void AddFolder(const std::string& path) { files[path] = FakeFile{{}, 0x10, false}; }
+  bool Exists(const std::string& path) const { return files.count(path) != 0; }
+
+  std::uint32_t GetAttributes(const std::string& path) override {
+    const auto it = files.find(path);
+    return it == files.end() ? kInvalidFileAttributes : it->second.attributes;
+  }
+  bool SetAttributes(const std::string& path, std::uint32_t attributes) override {
+    const auto it = files.find(path);
+    if (it == files.end() || failSetAttributes) return false;
+    it->second.attributes = attributes;
+    return true;
+  }
+  bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) override {
+    const auto it = files.find(path);
+    if (it == files.end()) return error = notFound, false;
+    if (it->second.attributes & kAttributeDirectory) return error = accessDenied, false;
+    if (it->second.lockedForWriting)
+      return error = "The process cannot access the file because it is being used by another process.",
+             false;
+    bytes = it->second.bytes;
+    return true;
+  }
+  bool ProbeWritable(const std::string& path, std::string& error) override {
+    const auto it = files.find(path);
+    if (it == files.end()) return error = notFound, false;
+    if ((it->second.attributes & (kAttributeDirectory | kAttributeReadOnly)) != 0)
+      return error = accessDenied, false;
+    if (it->second.lockedForWriting)
+      return error = "The process cannot access the file because it is being used by another process.",
+             false;
+    return true;
+  }
+  std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::string& error) override;
+  bool ReplaceWith(const std::string& target, const std::string& replacement,
+                   std::string& error) override {
+    if (failReplace) return error = accessDenied, false;
+    const auto it = files.find(replacement);
+    if (it == files.end()) return error = notFound, false;
+    files[target].bytes = it->second.bytes;
+    files.erase(replacement);
+    return true;
+  }
+  bool DeleteFile(const std::string& path) override { return files.erase(path) != 0; }
+
+  // Folder part of a path, for the "folder must exist" rule.
+  static std::string FolderOf(const std::string& path) {
+    const auto slash = path.find_last_of('\\');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+  }
+  std::vector<std::string> folders;  // folders that exist besides those in `files`
+};
+
+class FakeWritableFile : public WritableFile {
+ public:
+  FakeWritableFile(FakeFileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
+  std::size_t Write(const char* data, std::size_t size) override {
+    const std::size_t room = std::min(size, fs_.diskSpace);
+    fs_.diskSpace -= room;
+    fs_.files[path_].bytes.append(data, room);
+    return room;
+  }
+  bool Flush() override { return !fs_.failFlush; }
+
+ private:
+  FakeFileSystem& fs_;
+  std::string path_;
+};
+
+inline std::unique_ptr<WritableFile> FakeFileSystem::CreateNew(const std::string& path,
+                                                               std::string& error) {
+  const std::string folder = FolderOf(path);
+  const bool folderKnown =
+      folder.empty() || (files.count(folder) && (files[folder].attributes & kAttributeDirectory)) ||
+      std::find(folders.begin(), folders.end(), folder) != folders.end();
+  if (!folderKnown) return error = "The system cannot find the path specified.", nullptr;
+  if (files.count(path)) return error = "The file exists.", nullptr;
+  files[path] = FakeFile{};
+  return std::make_unique<FakeWritableFile>(*this, path);
+}
+
+class FakeSystemInfo : public SystemInfo {
+ public:
+  std::string systemDirectory = "C:\\windows\\system32";
+  std::string executablePath = "C:\\Tools\\Vantrel.exe";
+  ScreenRect workArea{0, 0, 1024, 768};
+  std::string SystemDirectory() override { return systemDirectory; }
+  std::string ExecutablePath() override { return executablePath; }
+  ScreenRect WorkArea() override { return workArea; }
+};
+
+class FakeVersionInfo : public VersionInfo {
+ public:
+  std::map<std::string, std::string> strings;
+  std::string Get(const std::string& key) override {
+    const auto it = strings.find(key);
+    return it == strings.end() ? std::string() : it->second;
+  }
+};
+
+class FakeProfile : public Profile {
+ public:
+  std::map<std::string, std::string> values;  // "file|section|key" -> value
+  bool failWrites = false;
+  std::vector<std::string> writes;            // keys in the order written
+  static std::string Key(const std::string& f, const std::string& s, const std::string& k) {
+    return f + "|" + s + "|" + k;
+  }
+  std::string ReadString(const std::string& f, const std::string& s, const std::string& k) override {
+    const auto it = values.find(Key(f, s, k));
+    return it == values.end() ? std::string() : it->second;
+  }
+  bool WriteString(const std::string& f, const std::string& s, const std::string& k,
+                   const std::string& v) override {
+    if (failWrites) return false;
+    values[Key(f, s, k)] = v;
+    writes.push_back(k);
+    return true;
+  }
+};
+
+// Records what the program shows; dialogs answer from a script.
+class FakeUserInterface : public UserInterface {
+ public:
+  struct Message {
+    std::string kind;  // "error", "information", "confirm"
+    std::string text;
+    bool cursorBusy;   // the cursor's state when the box came up
+  };
+  std::vector<Message> messages;
+  std::deque<bool> confirmAnswers;            // default: No
+  std::deque<std::string> dialogChoices;      // empty string = cancel
+  std::vector<FileDialog> dialogsShown;       // as they were when shown
+  bool busy = false;
+  int busyCalls = 0;
+
+  void ShowError(const std::string& text) override { messages.push_back({"error", text, busy}); }
+  void ShowInformation(const std::string& text) override {
+    messages.push_back({"information", text, busy});
+  }
+  bool Confirm(const std::string& text) override {
+    messages.push_back({"confirm", text, busy});
+    if (confirmAnswers.empty()) return false;
+    const bool answer = confirmAnswers.front();
+    confirmAnswers.pop_front();
+    return answer;
+  }
+  bool Execute(FileDialog& dialog) override {
+    dialogsShown.push_back(dialog);
+    if (dialogChoices.empty()) return false;
+    const std::string choice = dialogChoices.front();
+    dialogChoices.pop_front();
+    if (choice.empty()) return false;
+    dialog.fileName = choice;
+    return true;
+  }
+  void SetBusyCursor(bool value) override {
+    busy = value;
+    ++busyCalls;
+  }
+};
+
+class FakeMainView : public MainView {
+ public:
+  WindowSize outerSize{754, 568};
+  int left = 0, top = 0;
+  std::string caption = "Form1";
+  std::string countText = "lblcount";
+  int entriesChanged = 0;
+  int panelChanged = 0;
+  bool closed = false;
+
+  WindowSize OuterSize() override { return outerSize; }
+  void SetPosition(int l, int t) override { left = l, top = t; }
+  void SetCaption(const std::string& c) override { caption = c; }
+  void SetCountText(const std::string& t) override { countText = t; }
+  void EntriesChanged() override { ++entriesChanged; }
+  void PanelChanged() override { ++panelChanged; }
+  void Close() override { closed = true; }
+};
+
+// All fakes together, wired into a Platform.
+struct FakePlatform {
+  FakeFileSystem files;
+  FakeSystemInfo system;
+  FakeVersionInfo version;
+  FakeProfile profile;
+  FakeUserInterface ui;
+  FakeMainView view;
+  Platform platform{files, system, version, profile, ui, view};
+};
+
+}  // namespace vantrel::testing
