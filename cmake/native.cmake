@@ -54,3 +54,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_link_libraries(${fuzz_name} PRIVATE vantrel_core)
   endforeach()
 endif()
+
+# Native-side build pieces of their own (resources compiled for parser tests...).
+file(GLOB VANTREL_NATIVE_EXTRAS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/native-*.cmake)
+foreach(extra ${VANTREL_NATIVE_EXTRAS})
+  include(${extra})
+endforeach()

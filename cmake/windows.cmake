@@ -45,3 +45,9 @@ if(VANTREL_WINE_TESTS AND EXISTS /usr/src/googletest/googletest)
     set_tests_properties(wine_tests PROPERTIES TIMEOUT 600)
   endif()
 endif()
+
+# Windows-side checks of their own (import allow-list, DLL planting...).
+file(GLOB VANTREL_WINDOWS_EXTRAS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/windows-*.cmake)
+foreach(extra ${VANTREL_WINDOWS_EXTRAS})
+  include(${extra})
+endforeach()
