@@ -4,21 +4,11 @@
 
 namespace vantrel {
 
-void TForm1::LoadHostsFile(const std::string&, bool) {}
-void TForm1::LoadCurrentHostfile() {}
-void TForm1::SaveHostsFile(const std::string&) {}
-void TForm1::LoadGroupState() {}
-void TForm1::SaveGroupState() {}
-std::string TForm1::SettingsPath() { return {}; }
-void TForm1::SetHostfileStatus() {}
 void TForm1::ProtectHostsFile(GroupItem*) {}
 void TForm1::ReadWindowsHostsFile(GroupItem*) {}
 void TForm1::WriteWindowsHostsFile(GroupItem*) {}
 void TForm1::BackupHostfile(GroupItem*) {}
 void TForm1::RestoreHostfile(GroupItem*) {}
-void TForm1::ImportHostfile(GroupItem*) {}
-void TForm1::ExportHostfile(GroupItem*) {}
-void TForm1::MergeHostsFile(GroupItem*) {}
 void TForm1::AddNewEntries(GroupItem*) {}
 void TForm1::EditEntries(GroupItem*) {}
 void TForm1::btnselallClick(GroupItem*) {}

@@ -34,7 +34,7 @@ vantrel_stop_xvfb() {
   fi
 }
 
-# Creates the prefix once: Arial and friends mapped onto the Liberation fonts,
+# Creates the prefix once: unmanaged windows, Arial and friends mapped onto the Liberation fonts,
 # and a real Windows hosts file for the end-to-end tests.
 vantrel_init_prefix() {
   [ -f "$WINEPREFIX/.vantrel-ready" ] && return 0
@@ -49,6 +49,11 @@ REGEDIT4
 "Arial"="Liberation Sans"
 "Times New Roman"="Liberation Serif"
 "Courier New"="Liberation Mono"
+
+; Xvfb has no window manager: let Wine draw the frames itself instead of
+; waiting for a manager to map and unmap every window.
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Managed"="N"
 REG
   wine regedit /S "$reg" >/dev/null 2>&1 || true
   rm -f "$reg"

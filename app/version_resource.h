@@ -1,0 +1,41 @@
+#pragma once
+// Reads named strings out of an executable's version resource (the UTF-16
+// VS_VERSIONINFO tree), so the program needs no version-information DLL.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrel {
+
+// A view of the resource bytes; they must outlive the object. Every length in
+// the tree is checked against the bytes, so malformed data only ever yields
+// empty results. Names compare without regard to ASCII letter case.
+class VersionResource {
+ public:
+  explicit VersionResource(std::span<const unsigned char> bytes) : bytes_(bytes) {}
+
+  // The string table named by the first translation: language and code page
+  // as 4 + 4 upper-case hex digits ("040904E4"). Empty without a translation.
+  std::string TranslationBlock() const;
+
+  // The value of "\StringFileInfo\<TranslationBlock>\<key>", empty when
+  // anything on that path is missing.
+  std::u16string FindString(std::string_view key) const;
+
+  // FindString converted to Windows-1252 text.
+  std::string GetString(std::string_view key) const;
+
+  // The keys of that string table in stored order.
+  std::vector<std::string> Keys() const;
+
+ private:
+  std::span<const unsigned char> bytes_;
+};
+
+// UTF-16 to Windows-1252: code units below 256 map to the same byte, the 27
+// extra characters of 0x80-0x9F (euro sign, curly quotes...) to their bytes,
+// anything else to '?' (one per surrogate pair).
+std::string ToWindows1252(std::u16string_view text);
+
+}  // namespace vantrel

@@ -1,0 +1,75 @@
+#include "platform/safe_write.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+#include "app/app_error.h"
+
+namespace vantrel {
+namespace {
+
+std::string CannotCreate(const std::string& target, const std::string& reason) {
+  return "Cannot create file \"" + target + "\". " + reason;
+}
+
+// A short name in the target's folder, different at every call: the folder
+// part is kept as written, so it works with either kind of slash.
+std::string TemporaryNameBeside(const std::string& target) {
+  static std::atomic<std::uint64_t> calls{0};
+  const auto ticks = static_cast<std::uint64_t>(
+      std::chrono::steady_clock::now().time_since_epoch().count());
+  std::uint64_t token = ticks * 0x9E3779B97F4A7C15ull ^ ++calls;
+  std::string hex(12, '0');
+  for (char& digit : hex) {
+    digit = "0123456789abcdef"[token & 0xF];
+    token >>= 4;
+  }
+  const std::size_t slash = target.find_last_of("\\/");
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  return folder + "~vantrel-" + hex + ".tmp";
+}
+
+// Creates the temporary file; a name that happens to be taken is no failure,
+// another one is tried.
+std::unique_ptr<WritableFile> CreateTemporary(FileSystem& files, const std::string& target,
+                                              std::string& tempName) {
+  constexpr int kAttempts = 16;
+  std::string error;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    tempName = TemporaryNameBeside(target);
+    if (auto file = files.CreateNew(tempName, error)) return file;
+    if (files.GetAttributes(tempName) == kInvalidFileAttributes) break;  // a real failure
+  }
+  throw AppError(CannotCreate(target, error));
+}
+
+}  // namespace
+
+void WriteFileSafely(FileSystem& files, const std::string& target, std::string_view bytes) {
+  const std::uint32_t oldAttributes = files.GetAttributes(target);
+  const bool existed = oldAttributes != kInvalidFileAttributes;
+  std::string error;
+  // Fails early on a read-only, locked or folder target, before any byte moves.
+  if (existed && !files.ProbeWritable(target, error)) throw AppError(CannotCreate(target, error));
+
+  std::string tempName;
+  std::unique_ptr<WritableFile> temp = CreateTemporary(files, target, tempName);
+  const bool written = temp->Write(bytes.data(), bytes.size()) == bytes.size() && temp->Flush();
+  temp.reset();  // closed before it is renamed or deleted
+  if (!written) {
+    files.DeleteFile(tempName);
+    throw AppError("Stream write error");
+  }
+
+  if (!files.ReplaceWith(target, tempName, error)) {
+    files.DeleteFile(tempName);
+    throw AppError(CannotCreate(target, error));
+  }
+  // Some replace operations drop hidden and system bits; the content is in
+  // place either way, so a failure here is not reported as a failed write.
+  if (existed) files.SetAttributes(target, oldAttributes);
+}
+
+}  // namespace vantrel

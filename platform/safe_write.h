@@ -1,0 +1,19 @@
+#pragma once
+// Writing a file the user cares about without ever leaving it truncated or
+// half-written: the bytes go to a new file beside the target, which then
+// takes the target's place in one step.
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace vantrel {
+
+// Replaces (or creates) `target` with exactly `bytes`. An existing target
+// keeps its attribute set. Throws AppError with "Cannot create file \"target\".
+// <system text>" when the target cannot be written or replaced, and "Stream
+// write error" when writing fails; either way the old target is untouched and
+// no temporary file is left behind.
+void WriteFileSafely(FileSystem& files, const std::string& target, std::string_view bytes);
+
+}  // namespace vantrel

@@ -1,0 +1,24 @@
+#pragma once
+// Linux stand-in of the file-system seam, for native tests and benchmarks.
+// Windows attributes map onto the mode bits: read-only means no write
+// permission bits, the folder bit means a directory, and regular files carry
+// the archive bit. Locks between programs have no equivalent here.
+#include "platform/file_system.h"
+
+namespace vantrel {
+
+constexpr std::uint32_t kAttributeArchive = 0x20u;
+
+class PosixFileSystem : public FileSystem {
+ public:
+  std::uint32_t GetAttributes(const std::string& path) override;
+  bool SetAttributes(const std::string& path, std::uint32_t attributes) override;
+  bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) override;
+  bool ProbeWritable(const std::string& path, std::string& error) override;
+  std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::string& error) override;
+  bool ReplaceWith(const std::string& target, const std::string& replacement,
+                   std::string& error) override;
+  bool DeleteFile(const std::string& path) override;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,66 @@
+#pragma once
+// The real main window with its real controls, for Wine tests. Message boxes
+// are recorded instead of shown; everything else is the Windows layer itself
+// unless a test swaps a seam.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/tform1.h"
+#include "support/fake_platform.h"
+#include "win32/main_window.h"
+#include "win32/win32_system_info.h"
+#include "win32/win32_user_interface.h"
+
+namespace vantrel::win32::testing {
+
+class RecordingUserInterface : public Win32UserInterface {
+ public:
+  struct Message {
+    std::string kind;
+    std::string text;
+  };
+  std::vector<Message> messages;
+  std::vector<bool> confirmAnswers;
+
+  void ShowError(const std::string& text) override { messages.push_back({"error", text}); }
+  void ShowInformation(const std::string& text) override {
+    messages.push_back({"information", text});
+  }
+  bool Confirm(const std::string& text) override {
+    messages.push_back({"confirm", text});
+    if (confirmAnswers.empty()) return false;
+    const bool answer = confirmAnswers.front();
+    confirmAnswers.erase(confirmAnswers.begin());
+    return answer;
+  }
+};
+
+// Pumps the thread's pending messages, so posted work and paints happen.
+inline void PumpMessages() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+inline std::string WindowText(HWND hwnd) {
+  char text[1024] = {};
+  GetWindowTextA(hwnd, text, sizeof(text));
+  return text;
+}
+
+// A child's rectangle in its parent's client coordinates.
+inline RECT ChildRect(HWND child) {
+  RECT rect{};
+  GetWindowRect(child, &rect);
+  MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+}  // namespace vantrel::win32::testing

@@ -1,0 +1,95 @@
+#include "win32/win32_user_interface.h"
+
+#include <commdlg.h>
+
+#include <vector>
+
+namespace vantrel::win32 {
+namespace {
+
+// Big enough for any path Windows can hand back through the ANSI dialogs.
+constexpr DWORD kFileNameCapacity = 32768;
+
+UINT_PTR CALLBACK ScriptedDialogHook(HWND hook, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrA(hook, GWLP_USERDATA, reinterpret_cast<const OPENFILENAMEA*>(lParam)->lCustData);
+  } else if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == CDN_INITDONE) {
+    auto* script = reinterpret_cast<Win32UserInterface::DialogScript*>(
+        GetWindowLongPtrA(hook, GWLP_USERDATA));
+    if (script != nullptr && *script) (*script)(GetParent(hook));
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string DialogFilter(const std::string& filter) {
+  std::string result = filter;
+  for (char& c : result) {
+    if (c == '|') c = '\0';
+  }
+  result.push_back('\0');
+  result.push_back('\0');
+  return result;
+}
+
+void Win32UserInterface::ShowError(const std::string& text) {
+  MessageBoxA(owner_, text.c_str(), kApplicationTitle, MB_OK | MB_ICONERROR);
+}
+
+void Win32UserInterface::ShowInformation(const std::string& text) {
+  MessageBoxA(owner_, text.c_str(), kApplicationTitle, MB_OK | MB_ICONINFORMATION);
+}
+
+bool Win32UserInterface::Confirm(const std::string& text) {
+  return MessageBoxA(owner_, text.c_str(), kApplicationTitle, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+bool Win32UserInterface::Execute(FileDialog& dialog) {
+  const std::string filter = DialogFilter(dialog.filter);
+  std::vector<char> fileName(kFileNameCapacity, '\0');
+  dialog.fileName.copy(fileName.data(), fileName.size() - 1);
+
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof(ofn);
+  ofn.hwndOwner = owner_;
+  ofn.lpstrFilter = filter.c_str();
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = fileName.data();
+  ofn.nMaxFile = kFileNameCapacity;
+  ofn.lpstrInitialDir = dialog.initialFolder.empty() ? nullptr : dialog.initialFolder.c_str();
+  ofn.lpstrTitle = dialog.title.c_str();
+  ofn.lpstrDefExt = nullptr;  // the name is used exactly as typed
+  ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING |
+              OFN_NOCHANGEDIR;
+  if (dialog.kind == FileDialog::Kind::Open) ofn.Flags |= OFN_FILEMUSTEXIST;
+  if (dialogScript_) {
+    ofn.Flags |= OFN_ENABLEHOOK;
+    ofn.lpfnHook = ScriptedDialogHook;
+    ofn.lCustData = reinterpret_cast<LPARAM>(&dialogScript_);
+  }
+
+  const BOOL chosen = dialog.kind == FileDialog::Kind::Open ? GetOpenFileNameA(&ofn)
+                                                             : GetSaveFileNameA(&ofn);
+  if (!chosen) return false;
+  dialog.fileName = fileName.data();
+  return true;
+}
+
+void Win32UserInterface::SetBusyCursor(bool busy) {
+  busy_ = busy;
+  // Show the change at once, not only when the mouse next moves.
+  SetCursor(LoadCursorA(nullptr, busy ? IDC_WAIT : IDC_ARROW));
+  if (!busy) {
+    POINT pointer;
+    if (GetCursorPos(&pointer)) SetCursorPos(pointer.x, pointer.y);
+  }
+}
+
+bool Win32UserInterface::ApplyBusyCursor() const {
+  if (!busy_) return false;
+  SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+  return true;
+}
+
+}  // namespace vantrel::win32
