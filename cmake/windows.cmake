@@ -51,3 +51,12 @@ file(GLOB VANTREL_WINDOWS_EXTRAS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/win
 foreach(extra ${VANTREL_WINDOWS_EXTRAS})
   include(${extra})
 endforeach()
+
+# Benchmarks of the Windows layer, run under Wine by scripts/bench.sh.
+file(GLOB VANTREL_WINE_BENCHES CONFIGURE_DEPENDS bench/wine/*.cpp)
+foreach(bench_source ${VANTREL_WINE_BENCHES})
+  get_filename_component(bench_name ${bench_source} NAME_WE)
+  add_executable(${bench_name} ${bench_source})
+  target_include_directories(${bench_name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${bench_name} PRIVATE vantrel_win32)
+endforeach()

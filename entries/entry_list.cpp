@@ -4,6 +4,12 @@
 #include <stdexcept>
 
 namespace vantrel {
+namespace {
+
+// Row fields are addressed by 32-bit offsets into their text.
+constexpr std::size_t kMaxTextSize = UINT32_MAX;
+
+}  // namespace
 
 void EntryList::Changed() {
   if (updateDepth_ == 0 && onChanged_) onChanged_();
@@ -15,7 +21,9 @@ void EntryList::EndUpdate() {
 }
 
 void EntryList::Clear() {
-  text_.clear();
+  texts_.clear();
+  segments_.clear();
+  arena_ = SIZE_MAX;
   rows_.clear();
   selected_.clear();
   Changed();
@@ -24,19 +32,71 @@ void EntryList::Clear() {
 void EntryList::Reserve(std::size_t rows, std::size_t textBytes) {
   rows_.reserve(rows_.size() + rows);
   selected_.reserve(selected_.size() + rows);
-  text_.reserve(text_.size() + textBytes);
+  if (textBytes > 0 && textBytes < kMaxTextSize) {
+    if (arena_ == SIZE_MAX || arena_ != texts_.size() - 1) {
+      texts_.push_back(std::make_unique<std::string>());
+      arena_ = texts_.size() - 1;
+    }
+    std::string& arena = *texts_[arena_];
+    arena.reserve(std::min(kMaxTextSize, arena.size() + textBytes));
+  }
+}
+
+void EntryList::StartSegment(std::size_t text) {
+  if (segments_.empty() || segments_.back().text != text) {
+    if (!segments_.empty() && segments_.back().firstRow == rows_.size()) {
+      segments_.back().text = text;  // the previous segment got no rows
+    } else {
+      segments_.push_back({rows_.size(), text});
+    }
+  }
 }
 
 void EntryList::Append(std::string_view targetIP, std::string_view sourceDomain) {
-  if (targetIP.size() > UINT32_MAX || sourceDomain.size() > UINT32_MAX)
-    throw std::length_error("Entry too long");
-  const RowRef row{text_.size(), static_cast<std::uint32_t>(targetIP.size()),
-                   static_cast<std::uint32_t>(sourceDomain.size())};
-  text_.insert(text_.end(), targetIP.begin(), targetIP.end());
-  text_.insert(text_.end(), sourceDomain.begin(), sourceDomain.end());
-  rows_.push_back(row);
+  const std::size_t length = targetIP.size() + sourceDomain.size();
+  if (length > kMaxTextSize) throw std::length_error("Entry too long");
+  if (arena_ == SIZE_MAX || arena_ != texts_.size() - 1 ||
+      texts_[arena_]->size() + length > kMaxTextSize) {
+    texts_.push_back(std::make_unique<std::string>());
+    arena_ = texts_.size() - 1;
+  }
+  std::string& arena = *texts_[arena_];
+  const auto ipOffset = static_cast<std::uint32_t>(arena.size());
+  arena.append(targetIP);
+  arena.append(sourceDomain);
+  StartSegment(arena_);
+  rows_.push_back({ipOffset, static_cast<std::uint32_t>(targetIP.size()),
+                   static_cast<std::uint32_t>(ipOffset + targetIP.size()),
+                   static_cast<std::uint32_t>(sourceDomain.size())});
   selected_.push_back(0);
   Changed();
+}
+
+std::string_view EntryList::AdoptText(std::string&& text) {
+  if (text.size() > kMaxTextSize) throw std::length_error("Text too long");
+  texts_.push_back(std::make_unique<std::string>(std::move(text)));
+  return *texts_.back();
+}
+
+void EntryList::AppendAdopted(std::string_view targetIP, std::string_view sourceDomain) {
+  if (texts_.empty()) throw std::logic_error("No adopted text");
+  const std::size_t text = texts_.size() - 1;
+  const char* base = texts_.back()->data();
+  StartSegment(text);
+  rows_.push_back({static_cast<std::uint32_t>(targetIP.data() - base),
+                   static_cast<std::uint32_t>(targetIP.size()),
+                   static_cast<std::uint32_t>(sourceDomain.data() - base),
+                   static_cast<std::uint32_t>(sourceDomain.size())});
+  selected_.push_back(0);
+  Changed();
+}
+
+const std::string& EntryList::TextOf(std::size_t row) const {
+  // Segments are few (one per file read or run of typed rows).
+  const auto after = std::upper_bound(
+      segments_.begin(), segments_.end(), row,
+      [](std::size_t r, const Segment& segment) { return r < segment.firstRow; });
+  return *texts_[std::prev(after)->text];
 }
 
 HostsEntry EntryList::Row(std::size_t index) const {
@@ -45,12 +105,12 @@ HostsEntry EntryList::Row(std::size_t index) const {
 
 std::string_view EntryList::TargetIP(std::size_t index) const {
   const RowRef& row = rows_.at(index);
-  return {text_.data() + row.offset, row.ipLength};
+  return std::string_view(TextOf(index)).substr(row.ipOffset, row.ipLength);
 }
 
 std::string_view EntryList::SourceDomain(std::size_t index) const {
   const RowRef& row = rows_.at(index);
-  return {text_.data() + row.offset + row.ipLength, row.domainLength};
+  return std::string_view(TextOf(index)).substr(row.domainOffset, row.domainLength);
 }
 
 void EntryList::SetSelected(std::size_t index, bool selected) {
@@ -76,29 +136,55 @@ std::size_t EntryList::SelectedCount() const {
 }
 
 void EntryList::DeleteSelected() {
-  // Compacts rows and text in one pass, keeping the order of what stays.
-  std::size_t keptRows = 0;
-  std::size_t keptText = 0;
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
-    if (selected_[i]) continue;
-    RowRef row = rows_[i];
-    const std::size_t length = std::size_t{row.ipLength} + row.domainLength;
-    std::copy_n(text_.begin() + static_cast<std::ptrdiff_t>(row.offset), length,
-                text_.begin() + static_cast<std::ptrdiff_t>(keptText));
-    row.offset = keptText;
-    keptText += length;
-    rows_[keptRows] = row;
-    selected_[keptRows] = 0;
-    ++keptRows;
+  // Compacts the rows in one pass, keeping the order of those that stay; each
+  // segment keeps its text and gets its new first row.
+  std::vector<Segment> segments;
+  std::size_t kept = 0;
+  for (std::size_t s = 0; s < segments_.size(); ++s) {
+    const std::size_t end = s + 1 < segments_.size() ? segments_[s + 1].firstRow : rows_.size();
+    const std::size_t first = kept;
+    for (std::size_t i = segments_[s].firstRow; i < end; ++i) {
+      if (selected_[i]) continue;
+      rows_[kept] = rows_[i];
+      selected_[kept] = 0;
+      ++kept;
+    }
+    if (kept > first) segments.push_back({first, segments_[s].text});
   }
-  rows_.resize(keptRows);
-  selected_.resize(keptRows);
-  text_.resize(keptText);
+  rows_.resize(kept);
+  selected_.resize(kept);
+  segments_ = std::move(segments);
+  DropUnusedTexts();
   Changed();
 }
 
+void EntryList::DropUnusedTexts() {
+  std::vector<std::size_t> newIndex(texts_.size(), SIZE_MAX);
+  for (const Segment& segment : segments_) newIndex[segment.text] = 0;
+  if (arena_ != SIZE_MAX) newIndex[arena_] = 0;
+  std::vector<std::unique_ptr<std::string>> texts;
+  for (std::size_t t = 0; t < texts_.size(); ++t) {
+    if (newIndex[t] == SIZE_MAX) continue;
+    newIndex[t] = texts.size();
+    texts.push_back(std::move(texts_[t]));
+  }
+  for (Segment& segment : segments_) segment.text = newIndex[segment.text];
+  if (arena_ != SIZE_MAX) arena_ = newIndex[arena_];
+  texts_ = std::move(texts);
+}
+
 std::size_t EntryList::MemoryBytes() const {
-  return text_.capacity() + rows_.capacity() * sizeof(RowRef) + selected_.capacity();
+  std::size_t bytes = rows_.capacity() * sizeof(RowRef) + selected_.capacity() +
+                      segments_.capacity() * sizeof(Segment) +
+                      texts_.capacity() * sizeof(texts_[0]);
+  for (const auto& text : texts_) bytes += sizeof(std::string) + text->capacity();
+  return bytes;
+}
+
+std::size_t EntryList::TextBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& text : texts_) bytes += text->size();
+  return bytes;
 }
 
 std::string EntryCountText(std::size_t count) {

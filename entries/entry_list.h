@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +19,16 @@ class EntryList {
   void SetOnChanged(std::function<void()> onChanged) { onChanged_ = std::move(onChanged); }
 
   void Clear();
+  // Appends a row, copying its text.
   void Append(std::string_view targetIP, std::string_view sourceDomain);
-  // Room for `rows` more rows holding `textBytes` bytes of text in all.
+  // Room for `rows` more rows holding `textBytes` bytes of copied text.
   void Reserve(std::size_t rows, std::size_t textBytes);
+
+  // Takes over a whole text (a file read in one piece) so that rows can point
+  // into it instead of copying: returns the kept text, whose bytes stay put.
+  std::string_view AdoptText(std::string&& text);
+  // Appends a row whose fields lie inside the text adopted last.
+  void AppendAdopted(std::string_view targetIP, std::string_view sourceDomain);
 
   std::size_t Count() const { return rows_.size(); }
   HostsEntry Row(std::size_t index) const;
@@ -39,19 +47,33 @@ class EntryList {
   void EndUpdate();
   bool Updating() const { return updateDepth_ > 0; }
 
-  // Bytes held for rows and their text, for the memory benchmark.
+  // Bytes held for rows and their texts, and the texts' own size, for the
+  // memory benchmark.
   std::size_t MemoryBytes() const;
+  std::size_t TextBytes() const;
 
  private:
+  // Offsets into the text of the row's segment.
   struct RowRef {
-    std::uint64_t offset;       // into text_: target IP, then source domain
+    std::uint32_t ipOffset;
     std::uint32_t ipLength;
+    std::uint32_t domainOffset;
     std::uint32_t domainLength;
+  };
+  // Rows from firstRow up to the next segment's firstRow point into one text.
+  struct Segment {
+    std::size_t firstRow;
+    std::size_t text;
   };
 
   void Changed();
+  const std::string& TextOf(std::size_t row) const;
+  void StartSegment(std::size_t text);
+  void DropUnusedTexts();
 
-  std::vector<char> text_;
+  std::vector<std::unique_ptr<std::string>> texts_;
+  std::vector<Segment> segments_;
+  std::size_t arena_ = SIZE_MAX;  // the text that copied rows go to, when it is the last
   std::vector<RowRef> rows_;
   std::vector<std::uint8_t> selected_;
   int updateDepth_ = 0;

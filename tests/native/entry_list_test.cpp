@@ -86,3 +86,51 @@ TEST(EntryList, BracketsNestAndRedrawOnceWhenTheOutermostCloses) {
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// Rows that point into adopted file texts and rows with copied text mix in
+// one list; deleting across them keeps every row's text right.
+TEST(EntryListAdoptedText, MixesWithCopiedRowsThroughDeletesAndClears) {
+  EntryList list;
+  list.Append("typed", "one");
+  std::string_view first = list.AdoptText("1.1.1.1\ta # c\n2.2.2.2 b\n");
+  list.AppendAdopted(first.substr(0, 7), first.substr(8, 1));
+  list.AppendAdopted(first.substr(14, 7), first.substr(22, 1));
+  list.Append("typed", "two");
+  std::string_view second = list.AdoptText("3.3.3.3 c");
+  list.AppendAdopted(second.substr(0, 7), second.substr(8, 1));
+
+  const std::vector<HostsEntry> expected = {{"typed", "one"},   {"1.1.1.1", "a"}, {"2.2.2.2", "b"},
+                                            {"typed", "two"},   {"3.3.3.3", "c"}};
+  ASSERT_EQ(list.Count(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(list.Row(i), expected[i]) << i;
+
+  list.SetSelected(0, true);  // the first copied run vanishes entirely
+  list.SetSelected(2, true);
+  list.DeleteSelected();
+  const std::vector<HostsEntry> left = {{"1.1.1.1", "a"}, {"typed", "two"}, {"3.3.3.3", "c"}};
+  ASSERT_EQ(list.Count(), left.size());
+  for (std::size_t i = 0; i < left.size(); ++i) EXPECT_EQ(list.Row(i), left[i]) << i;
+
+  list.Append("after", "delete");
+  EXPECT_EQ(list.Row(3), (HostsEntry{"after", "delete"}));
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0u);
+  EXPECT_EQ(list.TextBytes(), 0u);
+}
+
+TEST(EntryListAdoptedText, RowsCostSeventeenBytesBeyondTheirText) {
+  EntryList list;
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += "0.0.0.0 host.example\n";
+  text.shrink_to_fit();  // as a file read in one piece: no slack
+  list.Reserve(1000, 0);
+  std::string_view kept = list.AdoptText(std::move(text));
+  for (int i = 0; i < 1000; ++i) list.AppendAdopted(kept.substr(i * 21, 7), kept.substr(i * 21 + 8, 12));
+  EXPECT_LE(list.MemoryBytes() - list.TextBytes(), 1000u * 17 + 256);
+}
+
+}  // namespace
+}  // namespace vantrel
