@@ -4,8 +4,9 @@
 repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export WINEPREFIX=${WINEPREFIX:-$repo_root/build/wine}
 export WINEDEBUG=${WINEDEBUG:--all}
-# No Mono or Gecko installer prompts: the program needs neither.
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# No Mono or Gecko installer prompts and no desktop menu entries: the
+# program needs none of them.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
 export WINEARCH=win64
 
 vantrel_start_xvfb() {
