@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libicu-dev
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-  wine wine64 xvfb xauth xdotool x11-utils imagemagick fonts-liberation
+  wine wine64 fonts-wine xvfb xauth xdotool x11-utils imagemagick fonts-liberation
   util-linux procps
 )
 

@@ -61,9 +61,10 @@ void MainWindow::Create(TForm1& form) {
   boldFont_ = MakeArial(-12, true);
   SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 
-  label1_ = CreateChild("STATIC", "Hosts file entries:", SS_LEFT | SS_NOPREFIX, 8, 8, 99, 15, -1,
+  // Labels of fixed size: one line, clipped, never wrapped (see DrawLabel).
+  label1_ = CreateChild("STATIC", "Hosts file entries:", SS_OWNERDRAW, 8, 8, 99, 15, kLabel1Id,
                         boldFont_.get());
-  lblcount_ = CreateChild("STATIC", "lblcount", SS_RIGHT | SS_NOPREFIX, 407, 8, 95, 15, -1,
+  lblcount_ = CreateChild("STATIC", "lblcount", SS_OWNERDRAW, 407, 8, 95, 15, kCountLabelId,
                           boldFont_.get());
   listView_ = std::make_unique<EntryListView>(hwnd_, RECT{8, 29, 8 + 494, 29 + 500}, kListViewId,
                                               form.Entries());
@@ -87,6 +88,18 @@ void MainWindow::Show(int showCommand) {
   SetFocus(listView_->Handle());
 }
 
+void MainWindow::DrawLabel(const DRAWITEMSTRUCT& draw, UINT alignment) {
+  char text[256] = {};
+  GetWindowTextA(draw.hwndItem, text, sizeof(text));
+  RECT bounds = draw.rcItem;
+  FillRect(draw.hDC, &bounds, GetSysColorBrush(COLOR_BTNFACE));
+  const HGDIOBJ oldFont = SelectObject(draw.hDC, boldFont_.get());
+  SetBkMode(draw.hDC, TRANSPARENT);
+  SetTextColor(draw.hDC, GetSysColor(COLOR_WINDOWTEXT));
+  DrawTextA(draw.hDC, text, -1, &bounds, alignment | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(draw.hDC, oldFont);
+}
+
 WindowSize MainWindow::OuterSize() {
   RECT bounds{};
   GetWindowRect(hwnd_, &bounds);
@@ -99,7 +112,10 @@ void MainWindow::SetPosition(int left, int top) {
 
 void MainWindow::SetCaption(const std::string& caption) { SetWindowTextA(hwnd_, caption.c_str()); }
 
-void MainWindow::SetCountText(const std::string& text) { SetWindowTextA(lblcount_, text.c_str()); }
+void MainWindow::SetCountText(const std::string& text) {
+  SetWindowTextA(lblcount_, text.c_str());
+  InvalidateRect(lblcount_, nullptr, FALSE);  // owner-drawn: repaint with the new text
+}
 
 void MainWindow::EntriesChanged() {
   if (listView_) listView_->Refresh();
@@ -139,11 +155,12 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
       }
       break;
-    case WM_CTLCOLORSTATIC:
-      // Labels on the button face, like the window.
-      SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
-      SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
-      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_DRAWITEM: {
+      const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (draw->CtlType != ODT_STATIC) break;
+      DrawLabel(*draw, draw->CtlID == kCountLabelId ? DT_RIGHT : DT_LEFT);
+      return TRUE;
+    }
     case WM_CLOSE:
       if (form_ == nullptr || form_->FormCloseQuery()) DestroyWindow(hwnd_);
       return 0;

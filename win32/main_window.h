@@ -21,6 +21,8 @@ class MainWindow : public MainView {
   static constexpr int kClientHeight = 539;
   static constexpr int kExitButtonId = 100;  // not IDOK/IDCANCEL: Enter and Esc don't press it
   static constexpr int kListViewId = 101;
+  static constexpr int kLabel1Id = 102;
+  static constexpr int kCountLabelId = 103;
 
   explicit MainWindow(Win32UserInterface& ui);
 
@@ -55,6 +57,7 @@ class MainWindow : public MainView {
   static void RegisterWindowClass(HINSTANCE instance);
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void DrawLabel(const DRAWITEMSTRUCT& draw, UINT alignment);
   HWND CreateChild(const char* className, const char* text, DWORD style, int left, int top,
                    int width, int height, int id, HFONT font);
 

@@ -53,7 +53,6 @@ TEST_F(MainWindowTest, ControlsStandWhereTheDesignPutsThem) {
   }
   EXPECT_EQ(WindowText(window.Label1()), "Hosts file entries:");
   EXPECT_EQ(WindowText(window.btnexit()), "Exit");
-  EXPECT_TRUE(GetWindowLongA(window.lblcount(), GWL_STYLE) & SS_RIGHT);
 
   // The Exit button lies over the panel and takes the clicks there.
   EXPECT_EQ(ChildWindowFromPointEx(window.Handle(), POINT{690, 510}, CWP_SKIPINVISIBLE),
@@ -64,6 +63,24 @@ TEST_F(MainWindowTest, ControlsStandWhereTheDesignPutsThem) {
   EXPECT_TRUE(style & WS_SYSMENU);
   EXPECT_FALSE(style & WS_MAXIMIZEBOX);
   EXPECT_FALSE(style & WS_THICKFRAME);
+}
+
+LOGFONTA FontOf(HWND control) {
+  LOGFONTA font{};
+  GetObjectA(reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)), sizeof(font), &font);
+  return font;
+}
+
+TEST_F(MainWindowTest, ControlsUseArialTwelvePixelsAndTheLabelsBold) {
+  for (HWND control : {window.Label1(), window.lblcount(), window.lvhosts(),
+                       window.btnexit()}) {
+    const LOGFONTA font = FontOf(control);
+    EXPECT_STREQ(font.lfFaceName, "Arial");
+    EXPECT_EQ(font.lfHeight, -12);
+    EXPECT_EQ(font.lfCharSet, ANSI_CHARSET);
+    const bool label = control == window.Label1() || control == window.lblcount();
+    EXPECT_EQ(font.lfWeight, label ? FW_BOLD : FW_NORMAL);
+  }
 }
 
 TEST_F(MainWindowTest, StartsCentredWithCaptionAndNoEntries) {

@@ -1,0 +1,99 @@
+#pragma once
+// The whole program as it runs, but for the message boxes (recorded) and the
+// executable's path (a fresh folder per test, for the settings file and the
+// dialogs' initial folder). The hosts file is the prefix's real one.
+#include <windows.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "app/tform1.h"
+#include "main_window_fixture.h"
+#include "win32/win32_file_system.h"
+#include "win32/win32_profile.h"
+#include "win32/win32_version_info.h"
+
+namespace vantrel::win32::testing {
+
+class RelocatedSystemInfo : public Win32SystemInfo {
+ public:
+  std::string executablePath;
+  std::string ExecutablePath() override { return executablePath; }
+};
+
+inline std::string TempFolder(const std::string& name) {
+  char temp[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, temp);
+  std::string folder = std::string(temp) + name + "-" + std::to_string(GetTickCount64());
+  CreateDirectoryA(folder.c_str(), nullptr);
+  return folder;
+}
+
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class EndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = TempFolder("vantrel-e2e");
+    system.executablePath = folder + "\\Vantrel.exe";
+    Open();
+  }
+  void TearDown() override { Close(); }
+
+  // Starts the program anew over the same settings and files.
+  void Open() {
+    ui = std::make_unique<RecordingUserInterface>();
+    window = std::make_unique<MainWindow>(*ui);
+    platform = std::make_unique<Platform>(Platform{files, system, version, profile, *ui, *window});
+    program = std::make_unique<TForm1>(*platform);
+    window->SetQuitOnDestroy(false);
+    window->Create(*program);
+    window->Show(SW_SHOWNORMAL);
+    PumpMessages();
+  }
+  // The window goes before the form whose models it draws.
+  void Close() {
+    window.reset();
+    program.reset();
+    platform.reset();
+    ui.reset();
+  }
+  TForm1& form() { return *program; }
+  std::string SettingsPath() const { return folder + "\\Vantrel.ini"; }
+
+  std::string folder;
+  Win32FileSystem files;
+  RelocatedSystemInfo system;
+  Win32VersionInfo version;
+  Win32Profile profile;
+  std::unique_ptr<RecordingUserInterface> ui;
+  std::unique_ptr<MainWindow> window;
+  std::unique_ptr<Platform> platform;
+  std::unique_ptr<TForm1> program;
+};
+
+// True when the read-only attribute really refuses writes here: not so for
+// Wine run as root, which maps it onto permission bits that root bypasses.
+inline bool ReadOnlyIsEnforced(const std::string& folder) {
+  const std::string probe = folder + "\\read-only-probe";
+  WriteBytes(probe, "x");
+  SetFileAttributesA(probe.c_str(), FILE_ATTRIBUTE_READONLY);
+  HANDLE handle = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  const bool enforced = handle == INVALID_HANDLE_VALUE;
+  if (!enforced) CloseHandle(handle);
+  SetFileAttributesA(probe.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileA(probe.c_str());
+  return enforced;
+}
+
+}  // namespace vantrel::win32::testing
