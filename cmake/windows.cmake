@@ -43,6 +43,11 @@ if(VANTREL_WINE_TESTS AND EXISTS /usr/src/googletest/googletest)
     target_compile_definitions(wine_tests PRIVATE VANTREL_DATA_DIR="${CMAKE_SOURCE_DIR}/../shared/data")
     add_test(NAME wine_tests COMMAND wine_tests)
     set_tests_properties(wine_tests PROPERTIES TIMEOUT 600)
+    # Wine as root ignores the read-only attribute; these run as nobody.
+    add_test(NAME wine_tests_read_only
+      COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/wine-run-unprivileged.sh $<TARGET_FILE:wine_tests>
+              --gtest_filter=ReadOnlyEnforced*)
+    set_tests_properties(wine_tests_read_only PROPERTIES TIMEOUT 600)
   endif()
 endif()
 

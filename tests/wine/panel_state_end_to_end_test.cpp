@@ -32,7 +32,10 @@ TEST_F(PanelStateEndToEnd, TheCloseBoxStoresNothing) {
   EXPECT_EQ(ReadBytes(SettingsPath()), "[Other]\r\nkeep=me\r\n[GroupState]\r\nGroup1=0\r\n");
 }
 
-TEST_F(PanelStateEndToEnd, AReadOnlySettingsFileShowsTheErrorAndKeepsTheWindowOpen) {
+// Runs for real only under an unprivileged user (see wine_tests_read_only).
+using ReadOnlyEnforcedEndToEnd = EndToEndTest;
+
+TEST_F(ReadOnlyEnforcedEndToEnd, AReadOnlySettingsFileShowsTheErrorAndKeepsTheWindowOpen) {
   if (!ReadOnlyIsEnforced(folder)) GTEST_SKIP() << "read-only is not enforced for this user";
   WriteBytes(SettingsPath(), "[GroupState]\r\nGroup0=1\r\n");
   SetFileAttributesA(SettingsPath().c_str(), FILE_ATTRIBUTE_READONLY);
