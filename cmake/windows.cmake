@@ -6,7 +6,7 @@ add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   set(VANTREL_MANIFEST_ARCH "amd64")
 else()
-  set(VANTREL_MANIFEST_ARCH "x86")
+  set(VANTREL_MANIFEST_ARCH "X86")
 endif()
 configure_file(resources/Vantrel.manifest.in ${CMAKE_BINARY_DIR}/Vantrel.manifest @ONLY)
 set(VANTREL_RESOURCES ${CMAKE_SOURCE_DIR}/resources/vantrel.rc)

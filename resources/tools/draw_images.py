@@ -64,20 +64,6 @@ def polygon(points):
     return inside
 
 
-def segment(xa, ya, xb, yb, width):
-    """A stroke of the given width with round ends."""
-    dx, dy = xb - xa, yb - ya
-    length2 = dx * dx + dy * dy
-    half2 = (width / 2) ** 2
-
-    def inside(x, y):
-        t = 0.0 if length2 == 0 else ((x - xa) * dx + (y - ya) * dy) / length2
-        t = min(max(t, 0.0), 1.0)
-        px, py = xa + t * dx, ya + t * dy
-        return (x - px) ** 2 + (y - py) ** 2 <= half2
-    return inside
-
-
 def both(a, b):
     return lambda x, y: a(x, y) and b(x, y)
 

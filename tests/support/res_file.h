@@ -77,8 +77,8 @@ inline std::vector<ResEntry> ReadResFile(const std::string& path) {
   return entries;
 }
 
-inline std::optional<ResEntry> FindResource(const std::vector<ResEntry>& entries, std::uint16_t type,
-                                            const std::u16string& name = {}) {
+inline std::optional<ResEntry> FindResEntry(const std::vector<ResEntry>& entries, std::uint16_t type,
+                                           const std::u16string& name = {}) {
   for (const ResEntry& entry : entries) {
     if (entry.type.number == type && entry.type.text.empty() &&
         (name.empty() || entry.name.text == name)) {

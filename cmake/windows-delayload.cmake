@@ -1,0 +1,49 @@
+# Vantrel.exe loads comctl32 and comdlg32 on first use instead of at process
+# start. A DLL loaded at start is found with the unrestricted search order
+# (the exe's own folder first) and, at least under Wine, keeps using it for
+# the DLLs it loads later, such as uxtheme.dll, even after WinMain has
+# limited the search to the system folder. Loaded on first use, they come
+# from the system folder (comctl32 still in version 6: the manifest's
+# activation context redirects the load to the side-by-side store).
+#
+# The delay-load import libraries are made with dlltool from the names that
+# MinGW's own import libraries export.
+find_program(VANTREL_DLLTOOL ${VANTREL_MINGW_PREFIX}-dlltool REQUIRED)
+find_program(VANTREL_NM ${VANTREL_MINGW_PREFIX}-nm REQUIRED)
+
+set(VANTREL_DELAYLOAD_DIR ${CMAKE_BINARY_DIR}/delayload)
+file(MAKE_DIRECTORY ${VANTREL_DELAYLOAD_DIR})
+
+foreach(dll comctl32 comdlg32)
+  find_library(VANTREL_IMPORT_LIB_${dll} NAMES ${dll} REQUIRED)
+  execute_process(COMMAND ${VANTREL_NM} -g --defined-only ${VANTREL_IMPORT_LIB_${dll}}
+                  OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+  # x86_64: "__imp_Name"; i686: "__imp__Name@4" (stdcall, one more underscore).
+  string(REGEX MATCHALL "__imp_[A-Za-z0-9_@]+" imports "${symbols}")
+  set(exports "")
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(prefix_length 7)
+  else()
+    set(prefix_length 6)
+  endif()
+  foreach(import ${imports})
+    string(SUBSTRING ${import} ${prefix_length} -1 name)
+    string(APPEND exports "${name}\n")
+  endforeach()
+  file(WRITE ${VANTREL_DELAYLOAD_DIR}/${dll}.def "LIBRARY ${dll}.dll\nEXPORTS\n${exports}")
+
+  set(delay_lib ${VANTREL_DELAYLOAD_DIR}/lib${dll}_delay.a)
+  set(kill_at "")
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(kill_at --kill-at)  # the DLL exports undecorated names
+  endif()
+  add_custom_command(OUTPUT ${delay_lib}
+    COMMAND ${VANTREL_DLLTOOL} ${kill_at} --input-def ${VANTREL_DELAYLOAD_DIR}/${dll}.def
+            --output-delaylib ${delay_lib}
+    DEPENDS ${VANTREL_DELAYLOAD_DIR}/${dll}.def
+    COMMENT "Making the delay-load import library of ${dll}.dll")
+  add_custom_target(delayload_${dll} DEPENDS ${delay_lib})
+  add_dependencies(Vantrel delayload_${dll})
+  # Listed before the ordinary import libraries, so they resolve the calls.
+  target_link_libraries(Vantrel PRIVATE ${delay_lib})
+endforeach()

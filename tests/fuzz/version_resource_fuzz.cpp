@@ -1,0 +1,15 @@
+// Feeds arbitrary bytes to the version-resource reader: it must never read
+// outside them, whatever lengths the tree claims.
+#include <cstddef>
+#include <cstdint>
+
+#include "app/version_resource.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const vantrel::VersionResource resource({data, size});
+  resource.TranslationBlock();
+  resource.Keys();
+  resource.GetString("ProductName");
+  resource.GetString("Website");
+  return 0;
+}
