@@ -1,19 +1,349 @@
-// Placeholder until the custom group bar lands: a plain framed static.
 #include "win32/group_bar.h"
 
+#include <commctrl.h>
+
+#include "app/item_tooltip.h"
+#include "win32/dc_scopes.h"
+
 namespace vantrel::win32 {
+namespace {
+
+constexpr char kWindowClass[] = "VantrelGroupBar";
+constexpr int kLineScrollPixels = 2 * kWheelStepPixels;
+
+void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
+  WNDCLASSEXA windowClass{};
+  if (GetClassInfoExA(instance, kWindowClass, &windowClass)) return;
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = instance;
+  // No class cursor: WM_SETCURSOR picks the arrow or the hand per spot.
+  windowClass.hCursor = nullptr;
+  windowClass.hbrBackground = nullptr;  // every pixel is painted off-screen
+  windowClass.lpszClassName = kWindowClass;
+  RegisterClassExA(&windowClass);
+}
+
+int SignedLow(LPARAM value) { return static_cast<short>(LOWORD(value)); }
+int SignedHigh(LPARAM value) { return static_cast<short>(HIWORD(value)); }
+
+}  // namespace
 
 GroupBar::GroupBar(HWND parent, const RECT& bounds, CommandPanel& panel, ItemClick onItemClick)
     : panel_(panel), onItemClick_(std::move(onItemClick)) {
-  hwnd_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_BLACKFRAME, bounds.left,
-                          bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
-                          parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  RegisterWindowClass(instance, &GroupBar::WindowProc);
+  // WS_CLIPSIBLINGS: the Exit button lies over the panel's corner and must
+  // not be painted over.
+  CreateWindowExA(0, kWindowClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_BORDER |
+                                           WS_VSCROLL,
+                  bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                  parent, nullptr, instance, this);
+
+  tooltip_.emplace(hwnd_);
+  Relayout();
 }
 
 GroupBar::~GroupBar() {
-  if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+  tooltip_.reset();
+  if (hwnd_ != nullptr && IsWindow(hwnd_)) DestroyWindow(hwnd_);
 }
 
-void GroupBar::Refresh() { InvalidateRect(hwnd_, nullptr, TRUE); }
+void GroupBar::Refresh() {
+  Relayout();
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+bool GroupBar::TakeWheelMessage(const MSG& message) {
+  if (message.message != WM_MOUSEWHEEL || hwnd_ == nullptr) return false;
+  const POINT screen{SignedLow(message.lParam), SignedHigh(message.lParam)};
+  if (WindowFromPoint(screen) != hwnd_) return false;
+  SendMessageA(hwnd_, WM_MOUSEWHEEL, message.wParam, message.lParam);
+  return true;
+}
+
+LRESULT CALLBACK GroupBar::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    auto* bar = static_cast<GroupBar*>(create->lpCreateParams);
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(bar));
+    bar->hwnd_ = hwnd;
+  }
+  auto* bar = reinterpret_cast<GroupBar*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (bar == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+    bar->hwnd_ = nullptr;
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+  }
+  return bar->HandleMessage(message, wParam, lParam);
+}
+
+LRESULT GroupBar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the paint covers everything
+    case WM_NCPAINT:
+      DefWindowProcA(hwnd_, message, wParam, lParam);
+      PaintFrame();
+      return 0;
+    case WM_SIZE:
+      Relayout();
+      return 0;
+    case WM_VSCROLL:
+      OnVScroll(LOWORD(wParam));
+      return 0;
+    case WM_MOUSEWHEEL:
+      ScrollTo(layout_.ScrollAfterWheel(scroll_, GET_WHEEL_DELTA_WPARAM(wParam)));
+      return 0;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP: {
+      const int x = SignedLow(lParam);
+      const int y = SignedHigh(lParam);
+      if (message == WM_MOUSEMOVE) OnMouseMove(x, y);
+      if (message == WM_LBUTTONDOWN) OnButtonDown(x, y);
+      // The tooltip learns of the pointer after the tool rectangle follows it.
+      if (tooltip_) tooltip_->Relay(message, wParam, lParam, POINT{x, y});
+      // Last: the click may run a command that shows dialogs.
+      if (message == WM_LBUTTONUP) OnButtonUp(x, y);
+      return 0;
+    }
+    case WM_MOUSELEAVE:
+      OnMouseLeave();
+      return 0;
+    case WM_CAPTURECHANGED:
+      // Capture taken away mid-press (a dialog, another window): no click.
+      if (pointer_.pressed.kind != PanelHit::Kind::Nothing) {
+        pointer_.pressed = {};
+        InvalidateRect(hwnd_, nullptr, FALSE);
+      }
+      return 0;
+    case WM_SETCURSOR:
+      if (OnSetCursor(wParam, lParam)) return TRUE;
+      break;
+    case WM_NOTIFY:
+      return OnNotify(*reinterpret_cast<NMHDR*>(lParam));
+    default:
+      break;
+  }
+  // Activation on a click is the default one: the top-level window comes to
+  // the front, and the panel itself never asks for the keyboard focus.
+  return DefWindowProcA(hwnd_, message, wParam, lParam);
+}
+
+void GroupBar::Relayout() {
+  if (hwnd_ == nullptr || relayingOut_) return;
+  // Showing or hiding the scroll bar below resizes the client area and sends
+  // WM_SIZE again; the layout already allows for the bar.
+  relayingOut_ = true;
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  const bool barShown = (GetWindowLongA(hwnd_, GWL_STYLE) & WS_VSCROLL) != 0;
+  const int fullWidth = client.right + (barShown ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+  {
+    const ClientDc dc(hwnd_);
+    const PanelMetrics metrics = painter_.Metrics(dc.Get(), fullWidth, client.bottom);
+    std::vector<GroupShape> shapes;
+    for (const CommandGroup& group : panel_.Groups()) {
+      shapes.push_back({group.Opened(), group.Items().size()});
+    }
+    layout_ = PanelLayout(metrics, shapes, [&](std::size_t g, std::size_t i, int width) {
+      return painter_.MeasureLines(dc.Get(), panel_.Groups()[g].Items()[i], width);
+    });
+  }
+  scroll_ = layout_.ClampScroll(scroll_);
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMin = 0;
+  info.nMax = layout_.ContentHeight() - 1;
+  info.nPage = static_cast<UINT>(client.bottom);
+  info.nPos = scroll_;
+  SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
+  relayingOut_ = false;
+  UpdateHotFromCursor();
+  UpdateTooltipTool();
+}
+
+void GroupBar::Paint() {
+  const PaintScope paint(hwnd_);
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  const OffscreenCanvas canvas(paint.Dc(), client.right, client.bottom);
+  painter_.Paint(canvas.Dc(), client, panel_, layout_, scroll_, pointer_);
+  canvas.CopyTo(paint.Dc());
+}
+
+// The one-pixel black frame around the panel, over the WS_BORDER edge.
+void GroupBar::PaintFrame() {
+  const WindowDc dc(hwnd_);
+  RECT bounds{};
+  GetWindowRect(hwnd_, &bounds);
+  const RECT frame{0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top};
+  FrameRect(dc.Get(), &frame, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
+void GroupBar::ScrollTo(int offset) {
+  offset = layout_.ClampScroll(offset);
+  if (offset == scroll_) return;
+  scroll_ = offset;
+  SetScrollPos(hwnd_, SB_VERT, scroll_, TRUE);
+  UpdateHotFromCursor();
+  UpdateTooltipTool();
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void GroupBar::OnVScroll(int request) {
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  switch (request) {
+    case SB_LINEUP:
+      ScrollTo(scroll_ - kLineScrollPixels);
+      break;
+    case SB_LINEDOWN:
+      ScrollTo(scroll_ + kLineScrollPixels);
+      break;
+    case SB_PAGEUP:
+      ScrollTo(scroll_ - client.bottom);
+      break;
+    case SB_PAGEDOWN:
+      ScrollTo(scroll_ + client.bottom);
+      break;
+    case SB_TOP:
+      ScrollTo(0);
+      break;
+    case SB_BOTTOM:
+      ScrollTo(layout_.MaxScroll());
+      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+      SCROLLINFO info{};
+      info.cbSize = sizeof(info);
+      info.fMask = SIF_TRACKPOS;
+      GetScrollInfo(hwnd_, SB_VERT, &info);
+      ScrollTo(info.nTrackPos);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+PanelHit GroupBar::HitAt(int x, int y) const { return layout_.HitTest(x, y, scroll_); }
+
+bool GroupBar::IsActive(const PanelHit& hit) const {
+  if (hit.kind == PanelHit::Kind::Caption) return true;
+  const GroupItem* item = ItemAt(hit);
+  return item != nullptr && item->OnClick() != nullptr;
+}
+
+GroupItem* GroupBar::ItemAt(const PanelHit& hit) const {
+  if (hit.kind != PanelHit::Kind::Item || hit.group >= panel_.Groups().size()) return nullptr;
+  auto& items = panel_.Groups()[hit.group].Items();
+  return hit.item < items.size() ? &items[hit.item] : nullptr;
+}
+
+void GroupBar::SetHot(const PanelHit& hit) {
+  if (hit == pointer_.hot) return;
+  pointer_.hot = hit;
+  UpdateTooltipTool();
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void GroupBar::OnMouseMove(int x, int y) {
+  if (!trackingLeave_) {
+    TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd_, 0};
+    trackingLeave_ = TrackMouseEvent(&track) != FALSE;
+  }
+  const PanelHit hit = HitAt(x, y);
+  // While the button is down only the pressed spot lights up, and only
+  // while the pointer is over it.
+  if (pointer_.pressed.kind != PanelHit::Kind::Nothing) {
+    SetHot(hit == pointer_.pressed ? hit : PanelHit{});
+  } else {
+    SetHot(IsActive(hit) ? hit : PanelHit{});
+  }
+}
+
+void GroupBar::OnMouseLeave() {
+  trackingLeave_ = false;
+  if (pointer_.pressed.kind == PanelHit::Kind::Nothing) SetHot({});
+}
+
+void GroupBar::UpdateHotFromCursor() {
+  if (hwnd_ == nullptr) return;
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  if (WindowFromPoint(cursor) != hwnd_ && GetCapture() != hwnd_) {
+    SetHot({});
+    return;
+  }
+  ScreenToClient(hwnd_, &cursor);
+  OnMouseMove(cursor.x, cursor.y);
+}
+
+void GroupBar::OnButtonDown(int x, int y) {
+  const PanelHit hit = HitAt(x, y);
+  if (!IsActive(hit)) return;  // static text and gaps ignore the button
+  pointer_.pressed = hit;
+  pointer_.hot = hit;
+  SetCapture(hwnd_);
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void GroupBar::OnButtonUp(int x, int y) {
+  const PanelHit pressed = pointer_.pressed;
+  if (pressed.kind == PanelHit::Kind::Nothing) return;
+  pointer_.pressed = {};
+  ReleaseCapture();
+  const PanelHit hit = HitAt(x, y);
+  SetHot(IsActive(hit) ? hit : PanelHit{});
+  InvalidateRect(hwnd_, nullptr, FALSE);
+  if (hit != pressed) return;  // released somewhere else: nothing happens
+
+  if (hit.kind == PanelHit::Kind::Caption) {
+    CommandGroup& group = panel_.Groups()[hit.group];
+    group.SetOpened(!group.Opened());
+    Refresh();
+    return;
+  }
+  if (GroupItem* item = ItemAt(hit); item != nullptr && onItemClick_) onItemClick_(*item);
+}
+
+bool GroupBar::OnSetCursor(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(lParam) != HTCLIENT) return false;
+  // The window around the panel goes first: it shows the busy cursor.
+  if (SendMessageA(GetParent(hwnd_), WM_SETCURSOR, wParam, lParam)) return true;
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  ScreenToClient(hwnd_, &cursor);
+  const bool active = IsActive(HitAt(cursor.x, cursor.y));
+  SetCursor(LoadCursorA(nullptr, active ? IDC_HAND : IDC_ARROW));
+  return true;
+}
+
+void GroupBar::UpdateTooltipTool() {
+  if (!tooltip_) return;
+  RECT place{};  // empty: nothing here shows a tooltip
+  const GroupItem* item = ItemAt(pointer_.hot);
+  if (item != nullptr && !ItemTooltip(*item).empty() &&
+      pointer_.pressed.kind == PanelHit::Kind::Nothing) {
+    const PanelRect& bounds = layout_.Groups()[pointer_.hot.group].items[pointer_.hot.item];
+    place = RECT{bounds.left, bounds.top - scroll_, bounds.right, bounds.bottom - scroll_};
+  }
+  tooltip_->SetToolRect(place);
+}
+
+LRESULT GroupBar::OnNotify(NMHDR& header) {
+  if (!tooltip_) return 0;
+  // Read from the model now: the hint may have changed since the last hover.
+  const GroupItem* item = ItemAt(pointer_.hot);
+  tooltip_->AnswerTextRequest(header, item != nullptr ? ItemTooltip(*item) : std::string());
+  return 0;
+}
 
 }  // namespace vantrel::win32

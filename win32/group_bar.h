@@ -1,10 +1,15 @@
 #pragma once
 // The command panel's window: a custom-drawn group bar over CommandPanel.
+// Mouse only: it never takes the keyboard focus.
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 
 #include "app/command_panel.h"
+#include "app/panel_layout.h"
+#include "win32/group_bar_painter.h"
+#include "win32/group_bar_tooltip.h"
 
 namespace vantrel::win32 {
 
@@ -21,10 +26,51 @@ class GroupBar {
   // The model changed: lay out again and repaint.
   void Refresh();
 
+  // The wheel message goes to the window with the focus, which the panel
+  // never has: a message loop hands it over here. True when the pointer was
+  // over the panel and the message is handled.
+  bool TakeWheelMessage(const MSG& message);
+
+  // For tests and the window around it: geometry as laid out now.
+  const PanelLayout& Layout() const { return layout_; }
+  int ScrollOffset() const { return scroll_; }
+  const PointerState& Pointer() const { return pointer_; }
+  HWND Tooltip() const { return tooltip_ ? tooltip_->Handle() : nullptr; }
+
  private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  void Relayout();
+  void Paint();
+  void PaintFrame();
+  void ScrollTo(int offset);
+  void OnVScroll(int request);
+  void OnMouseMove(int x, int y);
+  void OnMouseLeave();
+  void OnButtonDown(int x, int y);
+  void OnButtonUp(int x, int y);
+  bool OnSetCursor(WPARAM wParam, LPARAM lParam);
+  LRESULT OnNotify(NMHDR& header);
+
+  PanelHit HitAt(int x, int y) const;
+  // Captions, and items with a handler: what the pointer can work.
+  bool IsActive(const PanelHit& hit) const;
+  GroupItem* ItemAt(const PanelHit& hit) const;
+  void SetHot(const PanelHit& hit);
+  void UpdateTooltipTool();
+  void UpdateHotFromCursor();
+
   HWND hwnd_ = nullptr;
   CommandPanel& panel_;
   ItemClick onItemClick_;
+  GroupBarPainter painter_;
+  PanelLayout layout_;
+  int scroll_ = 0;
+  PointerState pointer_;
+  bool trackingLeave_ = false;
+  bool relayingOut_ = false;
+  std::optional<GroupBarTooltip> tooltip_;  // made once the window exists
 };
 
 }  // namespace vantrel::win32

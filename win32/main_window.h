@@ -44,6 +44,12 @@ class MainWindow : public MainView {
   HWND RzGroupBar1() const { return groupBar_ ? groupBar_->Handle() : nullptr; }
   HWND btnexit() const { return btnexit_; }
 
+  // The wheel goes to the focused window, and the panel never takes the
+  // focus: the message loop hands it wheel messages over it first.
+  bool TakeWheelMessage(const MSG& message) {
+    return groupBar_ && groupBar_->TakeWheelMessage(message);
+  }
+
   // MainView
   WindowSize OuterSize() override;
   void SetPosition(int left, int top) override;

@@ -25,10 +25,11 @@ void RestrictDllSearchToSystemFolder() {
   SetDllDirectoryA("");  // also drops the current folder from the search
 }
 
-int RunMessageLoop(HWND window) {
+int RunMessageLoop(vantrel::win32::MainWindow& window) {
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    if (IsDialogMessageA(window, &message)) continue;  // Tab between the controls
+    if (window.TakeWheelMessage(message)) continue;
+    if (IsDialogMessageA(window.Handle(), &message)) continue;  // Tab between the controls
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
@@ -54,5 +55,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
 
   window.Create(form);
   window.Show(showCommand);
-  return RunMessageLoop(window.Handle());
+  return RunMessageLoop(window);
 }

@@ -136,7 +136,7 @@ TEST(PanelLayout, HitTestFindsCaptionsAndItemsAtTheScrollOffset) {
            HitCase{4, 35, 0, {}},                          // left of the groups
            HitCase{180, 35, 0, {}},                        // right of the groups
            HitCase{190, 35, 0, {}},                        // over the scroll bar
-           HitCase{10, item2Top - 40, 40, {Kind::Item, 2, 1}},
+           HitCase{10, item2Top - 80, 80, {Kind::Item, 2, 1}},
            HitCase{10, 8, 40, {Kind::Item, 0, 1}},         // 48 in the content
            HitCase{10, -5, 40, {}},                        // above the client area
            HitCase{10, 100, 0, {}},                        // below the client area

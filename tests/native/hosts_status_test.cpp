@@ -1,0 +1,87 @@
+// The status line and action item follow the hosts file's state.
+#include "hostsfile/hosts_status.h"
+
+#include <gtest/gtest.h>
+
+#include "app/tform1.h"
+#include "support/fake_platform.h"
+
+namespace vantrel {
+namespace {
+
+using testing::FakeFile;
+using testing::FakePlatform;
+
+constexpr char kHosts[] = "C:\\windows\\system32\\drivers\\etc\\hosts";
+
+struct StatusCase {
+  const char* name;
+  std::optional<std::uint32_t> attributes;  // none: no file at the path
+  const char* status;
+  std::uint32_t color;
+  const char* action;
+  std::int32_t tag;
+  const char* hint;
+};
+
+class HostsStatusTest : public ::testing::TestWithParam<StatusCase> {
+ protected:
+  FakePlatform fake;
+  TForm1 form{fake.platform};
+};
+
+TEST_P(HostsStatusTest, SetsBothItemsFromTheTable) {
+  const StatusCase& c = GetParam();
+  if (c.attributes) fake.files.files[kHosts] = FakeFile{"127.0.0.1 localhost\r\n", *c.attributes};
+  form.HostsFilePath = kHosts;
+  form.SetHostfileStatus();
+
+  const auto& items = form.RzGroupBar1.GroupStatus().Items();
+  EXPECT_EQ(items[0].Caption(), c.status);
+  EXPECT_EQ(items[0].FontColor(), c.color);
+  EXPECT_TRUE(items[0].Bold());
+  EXPECT_EQ(items[0].OnClick(), nullptr);
+  EXPECT_EQ(items[1].Caption(), c.action);
+  EXPECT_EQ(items[1].Tag(), c.tag);
+  EXPECT_EQ(items[1].Hint(), c.hint);
+  EXPECT_EQ(items[2].Caption(), "Read Windows Hosts File");  // the rest stay as designed
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, HostsStatusTest,
+    ::testing::Values(
+        StatusCase{"Missing", std::nullopt, "NO HOSTS FILE", 0xFF, "Create New Hosts File", 2,
+                   "Click to create a new default Windows hosts file."},
+        StatusCase{"Folder", 0x10, "NO HOSTS FILE", 0xFF, "Create New Hosts File", 2,
+                   "Click to create a new default Windows hosts file."},
+        StatusCase{"ReadOnlyFolder", 0x11, "NO HOSTS FILE", 0xFF, "Create New Hosts File", 2,
+                   "Click to create a new default Windows hosts file."},
+        StatusCase{"Protected", 0x21, "PROTECTED", 0x8000, "Unprotect Hosts File", 0,
+                   "Click to unprotect the Windows hosts file."},
+        StatusCase{"ProtectedHiddenSystem", 0x27, "PROTECTED", 0x8000, "Unprotect Hosts File", 0,
+                   "Click to unprotect the Windows hosts file."},
+        StatusCase{"Unprotected", 0x20, "UNPROTECTED", 0xFF, "Protect Hosts File", 1,
+                   "Click to protect the Windows hosts file."},
+        StatusCase{"UnprotectedNoBits", 0x0, "UNPROTECTED", 0xFF, "Protect Hosts File", 1,
+                   "Click to protect the Windows hosts file."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HostsStatusRefresh, FollowsTheFileAndTellsTheView) {
+  FakePlatform fake;
+  TForm1 form(fake.platform);
+  form.HostsFilePath = kHosts;
+  fake.files.files[kHosts] = FakeFile{"", 0x21};
+  form.SetHostfileStatus();
+  const int changesBefore = fake.view.panelChanged;
+
+  fake.files.files.erase(kHosts);
+  form.SetHostfileStatus();
+  const auto& items = form.RzGroupBar1.GroupStatus().Items();
+  EXPECT_EQ(items[0].Caption(), "NO HOSTS FILE");
+  EXPECT_EQ(items[0].FontColor(), kColorRed);
+  EXPECT_EQ(items[1].Tag(), 2);
+  EXPECT_GT(fake.view.panelChanged, changesBefore);
+}
+
+}  // namespace
+}  // namespace vantrel
