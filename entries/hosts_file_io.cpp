@@ -25,7 +25,7 @@ void TForm1::LoadHostsFile(const std::string& fileName, bool append) {
     opened = platform_.files.ReadWholeFile(fileName, text, error);
     if (opened) {
       UpdateBracket bracket(entries_);
-      AppendHostsText(text, entries_);
+      AdoptHostsText(std::move(text), entries_);
     }
   } catch (...) {
     finish();

@@ -1,11 +1,30 @@
 #include "entries/hosts_text_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace vantrel {
 namespace {
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
+
+template <class Sink>
+void ForEachEntry(std::string_view text, Sink sink) {
+  HostsLines lines(text);
+  std::string_view line;
+  while (lines.Next(line)) {
+    if (const auto entry = ParseHostsLine(line)) sink(*entry);
+  }
+}
+
+bool HasEntry(std::string_view text) {
+  HostsLines lines(text);
+  std::string_view line;
+  while (lines.Next(line)) {
+    if (ParseHostsLine(line)) return true;
+  }
+  return false;
+}
 
 struct EntryEstimate {
   std::size_t rows = 0;
@@ -29,14 +48,10 @@ EntryEstimate EstimateEntries(std::string_view text) {
       window.remove_prefix(lineEnd + 1);
     }
     sampled += window.size();
-    HostsLines lines(window);
-    std::string_view line;
-    while (lines.Next(line)) {
-      if (const auto entry = ParseHostsLine(line)) {
-        ++rows;
-        textBytes += entry->targetIP.size() + entry->sourceDomain.size();
-      }
-    }
+    ForEachEntry(window, [&](const HostsEntryView& e) {
+      ++rows;
+      textBytes += e.targetIP.size() + e.sourceDomain.size();
+    });
   }
   if (sampled == 0) return {};
   const double scale = static_cast<double>(text.size()) / static_cast<double>(sampled) * 1.125;
@@ -52,30 +67,35 @@ EntryEstimate EstimateEntries(std::string_view text) {
 
 std::optional<HostsEntryView> ParseHostsLine(std::string_view line) {
   if (line.empty() || line.front() == '#') return std::nullopt;
-  const std::size_t size = line.size();
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
 
-  std::size_t ipEnd = 0;
-  while (ipEnd < size && !IsSeparator(line[ipEnd])) ++ipEnd;
-  if (ipEnd == size) return std::nullopt;  // one word only
+  const char* const ipEnd = byte_scan::FindSeparator(begin, end);
+  if (ipEnd == end) return std::nullopt;  // one word only
 
-  std::size_t domainStart = ipEnd;
-  while (domainStart < size && IsSeparator(line[domainStart])) ++domainStart;
-  std::size_t domainEnd = domainStart;
-  while (domainEnd < size && !IsSeparator(line[domainEnd])) ++domainEnd;
+  const char* domainStart = ipEnd;
+  while (domainStart != end && IsSeparator(*domainStart)) ++domainStart;
+  const char* const domainEnd = byte_scan::FindSeparator(domainStart, end);
   if (domainEnd == domainStart) return std::nullopt;
 
-  return HostsEntryView{line.substr(0, ipEnd), line.substr(domainStart, domainEnd - domainStart)};
+  return HostsEntryView{
+      std::string_view(begin, static_cast<std::size_t>(ipEnd - begin)),
+      std::string_view(domainStart, static_cast<std::size_t>(domainEnd - domainStart))};
+}
+
+void AdoptHostsText(std::string&& text, EntryList& list) {
+  // Rows address their text with 32-bit offsets; a larger text is copied.
+  if (text.size() >= UINT32_MAX) return AppendHostsText(text, list);
+  if (!HasEntry(text)) return;  // the list would keep a text no row uses
+  list.Reserve(EstimateEntries(text).rows, 0);
+  const std::string_view kept = list.AdoptText(std::move(text));
+  ForEachEntry(kept, [&](const HostsEntryView& e) { list.AppendAdopted(e.targetIP, e.sourceDomain); });
 }
 
 void AppendHostsText(std::string_view text, EntryList& list) {
   const EntryEstimate estimate = EstimateEntries(text);
   list.Reserve(estimate.rows, estimate.textBytes);
-
-  HostsLines lines(text);
-  std::string_view line;
-  while (lines.Next(line)) {
-    if (const auto entry = ParseHostsLine(line)) list.Append(entry->targetIP, entry->sourceDomain);
-  }
+  ForEachEntry(text, [&](const HostsEntryView& e) { list.Append(e.targetIP, e.sourceDomain); });
 }
 
 }  // namespace vantrel

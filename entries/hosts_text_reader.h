@@ -4,8 +4,10 @@
 // file costs no allocation per line.
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "entries/byte_scan.h"
 #include "entries/entry_list.h"
 
 namespace vantrel {
@@ -19,8 +21,7 @@ class HostsLines {
   // False once the text is used up; `line` never holds CR, LF or NUL.
   bool Next(std::string_view& line) {
     if (next_ == end_ || *next_ == '\0') return false;
-    const char* stop = next_;
-    while (stop != end_ && !EndsLine(*stop)) ++stop;
+    const char* stop = byte_scan::FindLineStop(next_, end_);
     line = std::string_view(next_, static_cast<std::size_t>(stop - next_));
     if (stop != end_ && *stop == '\r') ++stop;
     if (stop != end_ && *stop == '\n') ++stop;
@@ -29,11 +30,6 @@ class HostsLines {
   }
 
  private:
-  static bool EndsLine(char c) {
-    // Nearly every byte is above CR, so one compare settles most of them.
-    return static_cast<unsigned char>(c) <= '\r' && (c == '\r' || c == '\n' || c == '\0');
-  }
-
   const char* next_;
   const char* end_;
 };
@@ -50,8 +46,11 @@ struct HostsEntryView {
 // separate words.
 std::optional<HostsEntryView> ParseHostsLine(std::string_view line);
 
-// Appends every entry of `text` to the list, in text order. The caller
-// brackets the change.
+// Append every entry of `text` to the list, in text order; the caller
+// brackets the change. AdoptHostsText hands the text to the list, whose rows
+// then point into it (a file read in one piece costs no second copy);
+// AppendHostsText copies the fields.
+void AdoptHostsText(std::string&& text, EntryList& list);
 void AppendHostsText(std::string_view text, EntryList& list);
 
 }  // namespace vantrel

@@ -1,10 +1,12 @@
 #include "posix/posix_file_system.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -22,6 +24,16 @@ UniqueFd OpenRetrying(const char* path, int flags, mode_t mode = 0) {
   do fd = ::open(path, flags | O_CLOEXEC, mode);
   while (fd < 0 && errno == EINTR);
   return UniqueFd(fd);
+}
+
+// Asks for huge pages under a large buffer: a 30 MB hosts file then costs a
+// handful of page faults instead of thousands.
+void AdviseHugePages(char* data, std::size_t size) {
+  constexpr std::uintptr_t kHuge = 2u << 20;
+  if (size < 2 * kHuge) return;
+  const auto first = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+  const auto last = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHuge - 1);
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 class PosixWritableFile : public WritableFile {
@@ -78,15 +90,15 @@ bool PosixFileSystem::ReadWholeFile(const std::string& path, std::string& bytes,
     return false;
   }
 
-  // Sized from the file's length, then read until the end: a file that grows
-  // meanwhile is read in full without doubling the buffer.
-  bytes.assign(static_cast<std::size_t>(info.st_size), '\0');
-  std::size_t used = 0;
-  char spill[64 * 1024];
+  // Reserved for the file's length and filled through a small buffer that
+  // stays in cache: the large buffer is written once, not zeroed first, and a
+  // file that grows meanwhile is still read in full.
+  bytes.clear();
+  bytes.reserve(static_cast<std::size_t>(info.st_size));
+  AdviseHugePages(bytes.data(), bytes.capacity());
+  char chunk[128 * 1024];
   for (;;) {
-    char* into = used < bytes.size() ? bytes.data() + used : spill;
-    const std::size_t room = used < bytes.size() ? bytes.size() - used : sizeof spill;
-    const ssize_t n = ::read(fd.get(), into, room);
+    const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       error = LastError();
@@ -94,10 +106,8 @@ bool PosixFileSystem::ReadWholeFile(const std::string& path, std::string& bytes,
       return false;
     }
     if (n == 0) break;
-    if (into == spill) bytes.append(spill, static_cast<std::size_t>(n));
-    used += static_cast<std::size_t>(n);
+    bytes.append(chunk, static_cast<std::size_t>(n));
   }
-  bytes.resize(used);
   return true;
 }
 

@@ -1,0 +1,91 @@
+// Reading hosts text into the entry list and writing it back, at sizes a
+// large blocking list reaches.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "app/tform1.h"
+#include "entries/hosts_text_reader.h"
+#include "entries/hosts_text_writer.h"
+#include "posix/posix_file_system.h"
+#include "support/fake_platform.h"
+#include "support/hosts_generator.h"
+
+namespace vantrel {
+namespace {
+
+const std::string& Text(std::size_t lines) {
+  static std::map<std::size_t, std::string> texts;
+  auto& text = texts[lines];
+  if (text.empty()) text = bench::HostsGenerator().Generate(lines);
+  return text;
+}
+
+// The generated text as a file in the temporary folder.
+std::string FileOf(std::size_t lines) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("vantrel-bench-" + std::to_string(lines) + ".txt"))
+          .string();
+  std::ofstream(path, std::ios::binary) << Text(lines);
+  return path;
+}
+
+void ParseIntoList(benchmark::State& state) {
+  const std::string& text = Text(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    EntryList list;
+    AppendHostsText(text, list);
+    benchmark::DoNotOptimize(list.Count());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(ParseIntoList)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The whole read command: busy cursor, file read, parse, count label.
+void LoadHostsFileCommand(benchmark::State& state) {
+  const std::string path = FileOf(static_cast<std::size_t>(state.range(0)));
+  PosixFileSystem files;
+  testing::FakePlatform fake;
+  Platform platform{files, fake.system, fake.version, fake.profile, fake.ui, fake.view};
+  TForm1 form(platform);
+  for (auto _ : state) form.LoadHostsFile(path, false);
+  std::filesystem::remove(path);
+  state.counters["rows"] = static_cast<double>(form.Entries().Count());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Text(state.range(0)).size()));
+}
+BENCHMARK(LoadHostsFileCommand)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BuildText(benchmark::State& state) {
+  EntryList list;
+  AppendHostsText(Text(static_cast<std::size_t>(state.range(0))), list);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string text = HostsText(list);
+    bytes = text.size();
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BuildText)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The whole write: text, temporary file, flush to disk, rename.
+void SaveHostsFileCommand(benchmark::State& state) {
+  PosixFileSystem files;
+  testing::FakePlatform fake;
+  Platform platform{files, fake.system, fake.version, fake.profile, fake.ui, fake.view};
+  TForm1 form(platform);
+  AppendHostsText(Text(static_cast<std::size_t>(state.range(0))), form.Entries());
+  const std::string out = (std::filesystem::temp_directory_path() / "vantrel-bench-out.txt").string();
+  for (auto _ : state) form.SaveHostsFile(out);
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(out)));
+  std::filesystem::remove(out);
+}
+BENCHMARK(SaveHostsFileCommand)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,25 @@
+// Writes a realistic hosts file of a given number of lines, always the same
+// bytes for the same count: make_hosts <lines> <output path>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "support/hosts_generator.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s <lines> <output path>\n", argv[0]);
+    return 2;
+  }
+  const std::size_t lines = std::strtoull(argv[1], nullptr, 10);
+  const std::string text = vantrel::bench::HostsGenerator().Generate(lines);
+  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (!out.flush()) {
+    std::fprintf(stderr, "cannot write %s\n", argv[2]);
+    return 1;
+  }
+  std::printf("%zu lines, %zu bytes -> %s\n", lines, text.size(), argv[2]);
+  return 0;
+}

@@ -1,0 +1,48 @@
+#include "entries/byte_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vantrel {
+namespace {
+
+// Puts one byte at every position of a line long enough for several words,
+// among fillers that sit next to the searched values, and compares with a
+// byte-by-byte search.
+TEST(ByteScan, FindsTheFirstMatchAtEveryPositionAndNoFalseOne) {
+  const std::string fillers[] = {std::string(40, 'a'), std::string(40, '\x80'),
+                                 std::string(40, '\xFF'), std::string(40, '\x0B'),
+                                 std::string(40, '\x8A'), std::string(40, '\x01')};
+  for (const std::string& filler : fillers) {
+    for (const char needle : {'\r', '\n', '\0', ' ', '\t'}) {
+      for (std::size_t at = 0; at <= filler.size(); ++at) {
+        std::string line = filler;
+        if (at < line.size()) line[at] = needle;
+        const char* begin = line.data();
+        const char* end = begin + line.size();
+        const bool stops = needle == '\r' || needle == '\n' || needle == '\0';
+        const std::size_t expected = at < line.size() ? at : line.size();
+        EXPECT_EQ(byte_scan::FindLineStop(begin, end) - begin,
+                  static_cast<std::ptrdiff_t>(stops ? expected : line.size()))
+            << int(needle) << " at " << at;
+        EXPECT_EQ(byte_scan::FindSeparator(begin, end) - begin,
+                  static_cast<std::ptrdiff_t>(stops ? line.size() : expected))
+            << int(needle) << " at " << at;
+      }
+    }
+  }
+}
+
+TEST(ByteScan, TheFirstOfSeveralMatchesWins) {
+  using namespace std::string_literals;
+  const std::string line = "0123456789\nabc\r\0 def\tg"s;
+  const char* end = line.data() + line.size();
+  EXPECT_EQ(byte_scan::FindLineStop(line.data(), end) - line.data(), 10);
+  EXPECT_EQ(byte_scan::FindLineStop(line.data() + 11, end) - line.data(), 14);
+  EXPECT_EQ(byte_scan::FindSeparator(line.data(), end) - line.data(), 16);
+  EXPECT_EQ(byte_scan::FindSeparator(line.data() + 17, end) - line.data(), 20);
+}
+
+}  // namespace
+}  // namespace vantrel

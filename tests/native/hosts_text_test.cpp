@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "entries/hosts_text_reader.h"
+#include "entries/hosts_text_writer.h"
+
+namespace vantrel {
+namespace {
+
+using namespace std::string_literals;
+
+std::vector<std::string> Lines(std::string_view text) {
+  std::vector<std::string> lines;
+  HostsLines splitter(text);
+  std::string_view line;
+  while (splitter.Next(line)) lines.emplace_back(line);
+  return lines;
+}
+
+std::vector<HostsEntry> Read(std::string_view text) {
+  EntryList list;
+  AppendHostsText(text, list);
+  std::vector<HostsEntry> rows;
+  for (std::size_t i = 0; i < list.Count(); ++i) rows.push_back(list.Row(i));
+  return rows;
+}
+
+EntryList ListOf(const std::vector<HostsEntry>& rows) {
+  EntryList list;
+  for (const HostsEntry& row : rows) list.Append(row.TargetIP, row.SourceDomain);
+  return list;
+}
+
+TEST(HostsLines, SplitsAtEveryKindOfBreakAndStopsAtNul) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\n\rb", {"a", "", "b"}},  // LF CR: two breaks
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"a\r\n\r\n", {"a", ""}},    // no line after the final break
+      {"\n", {""}},
+      {"\r\n\n", {"", ""}},
+      {"a\0b\nc"s, {"a"}},          // NUL ends the text mid-line
+      {"a\nb\0\nc"s, {"a", "b"}},
+      {"\0abc"s, {}},
+      {"a\r\0\nb"s, {"a"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Lines(c.text), c.lines) << testing::PrintToString(c.text);
+}
+
+TEST(ParseHostsLine, TakesTheFirstTwoWords) {
+  struct Case {
+    std::string line;
+    bool yields;
+    std::string ip, domain;
+  };
+  const std::vector<Case> cases = {
+      {"127.0.0.1 localhost", true, "127.0.0.1", "localhost"},
+      {"127.0.0.1\tlocalhost", true, "127.0.0.1", "localhost"},
+      {"127.0.0.1 \t \t localhost", true, "127.0.0.1", "localhost"},
+      {"127.0.0.1 localhost loopback", true, "127.0.0.1", "localhost"},
+      {"127.0.0.1 localhost # comment", true, "127.0.0.1", "localhost"},
+      {"127.0.0.1 localhost#x", true, "127.0.0.1", "localhost#x"},
+      {"127.0.0.1 # comment", true, "127.0.0.1", "#"},
+      {"   127.0.0.1 localhost", true, "", "127.0.0.1"},
+      {"  # comment", true, "", "#"},
+      {"\tx", true, "", "x"},
+      {"::1 localhost", true, "::1", "localhost"},
+      {"a\fb c\vd", true, "a\fb", "c\vd"},       // only blank and tab separate
+      {"1.2.3.4 h\xA0x y", true, "1.2.3.4", "h\xA0x"},
+      {"\xEF\xBB\xBF# Title: list", true, "\xEF\xBB\xBF#", "Title:"},  // BOM hides the comment
+      {"", false, "", ""},
+      {"# 127.0.0.1 localhost", false, "", ""},
+      {"#", false, "", ""},
+      {"127.0.0.1", false, "", ""},
+      {"127.0.0.1  \t ", false, "", ""},
+      {" \t  ", false, "", ""},
+      {" ", false, "", ""},
+  };
+  for (const Case& c : cases) {
+    const auto entry = ParseHostsLine(c.line);
+    ASSERT_EQ(entry.has_value(), c.yields) << testing::PrintToString(c.line);
+    if (!entry) continue;
+    EXPECT_EQ(entry->targetIP, c.ip) << testing::PrintToString(c.line);
+    EXPECT_EQ(entry->sourceDomain, c.domain) << testing::PrintToString(c.line);
+  }
+}
+
+TEST(AppendHostsText, ReadsWholeTextsInOrder) {
+  EXPECT_EQ(Read("# head\r\n1.1.1.1 a\n\n2.2.2.2\tb c\r3.3.3.3 c"),
+            (std::vector<HostsEntry>{{"1.1.1.1", "a"}, {"2.2.2.2", "b"}, {"3.3.3.3", "c"}}));
+  EXPECT_EQ(Read("1.1.1.1 a\n1.1.1.1 a\n"),
+            (std::vector<HostsEntry>{{"1.1.1.1", "a"}, {"1.1.1.1", "a"}}));
+  // Nothing after the first NUL is read, not even the rest of its line.
+  EXPECT_EQ(Read("1.1.1.1 ab\0cd\n2.2.2.2 e\n"s), (std::vector<HostsEntry>{{"1.1.1.1", "ab"}}));
+  EXPECT_TRUE(Read("\xFF\xFE" "1\0.\0""2\0 \0h\0o\0s\0t\0\r\0\n\0"s).empty());  // UTF-16
+  EXPECT_TRUE(Read("# only\r\n\r\n \t \n127.0.0.1\n").empty());
+}
+
+TEST(AppendHostsText, KeepsRowsAlreadyInTheList) {
+  EntryList list;
+  list.Append("9.9.9.9", "old");
+  AppendHostsText("1.1.1.1 new\n", list);
+  ASSERT_EQ(list.Count(), 2u);
+  EXPECT_EQ(list.Row(0), (HostsEntry{"9.9.9.9", "old"}));
+  EXPECT_EQ(list.Row(1), (HostsEntry{"1.1.1.1", "new"}));
+}
+
+TEST(AdoptHostsText, KeepsTheTextOnlyWhenRowsPointIntoIt) {
+  EntryList list;
+  AdoptHostsText("# nothing but comments\r\n127.0.0.1\r\n", list);
+  EXPECT_EQ(list.Count(), 0u);
+  EXPECT_EQ(list.TextBytes(), 0u);
+  AdoptHostsText("short 1\nx", list);  // shorter than a string's inline buffer
+  ASSERT_EQ(list.Count(), 1u);
+  EXPECT_EQ(list.Row(0), (HostsEntry{"short", "1"}));
+}
+
+TEST(AppendHostsText, LargeTextWithLongLinesReadsEveryEntry) {
+  // Big enough for the reserve estimate, with a megabyte line in the middle
+  // and lines whose density changes along the text.
+  std::string text;
+  std::size_t expected = 0;
+  for (int i = 0; i < 20000; ++i, ++expected) text += "10.0.0.1 host" + std::to_string(i) + "\n";
+  text += "1.2.3.4 " + std::string(1 << 20, 'x') + " tail\r\n";
+  ++expected;
+  for (int i = 0; i < 30000; ++i, ++expected) text += "0 h" + std::to_string(i) + "\r\n";
+  EntryList list;
+  AppendHostsText(text, list);
+  ASSERT_EQ(list.Count(), expected);
+  EXPECT_EQ(list.SourceDomain(20000).size(), std::size_t{1} << 20);
+  EXPECT_EQ(list.Row(expected - 1), (HostsEntry{"0", "h29999"}));
+}
+
+TEST(HostsText, WritesEachRowAsIpBlankDomainCrLf) {
+  EXPECT_EQ(HostsText(ListOf({})), "");
+  EXPECT_EQ(HostsText(ListOf({{"", "x"}})), " x\r\n");
+  EXPECT_EQ(HostsText(ListOf({{"127.0.0.1", "localhost"}, {"::1", "a#b"}})),
+            "127.0.0.1 localhost\r\n::1 a#b\r\n");
+  // Fields are written unchanged, even when they will not read back alike.
+  EXPECT_EQ(HostsText(ListOf({{"1.2.3.4 a", "b"}, {"#x", "y"}})), "1.2.3.4 a b\r\n#x y\r\n");
+}
+
+TEST(HostsText, WritesReadAndTypedRowsAlikeAfterDeletions) {
+  EntryList list;
+  AdoptHostsText("1.1.1.1 a\n2.2.2.2 b # long trailing comment\n", list);
+  list.Append("", "typed");
+  AdoptHostsText("3.3.3.3\tc\n", list);
+  list.SetSelected(1, true);
+  list.DeleteSelected();
+  EXPECT_EQ(HostsText(list), "1.1.1.1 a\r\n typed\r\n3.3.3.3 c\r\n");
+}
+
+TEST(HostsText, RowsThatBreakTheFormatReadBackAsTheReaderSeesThem) {
+  EXPECT_EQ(Read(HostsText(ListOf({{"1.2.3.4 a", "b"}, {"#x", "y"}, {"", "z"}}))),
+            (std::vector<HostsEntry>{{"1.2.3.4", "a"}, {"", "z"}}));
+}
+
+TEST(HostsText, ReadWriteReadIsStableOnARealHostsFile) {
+  std::ifstream in(VANTREL_DATA_DIR "/adservers.hosts", std::ios::binary);
+  ASSERT_TRUE(in) << "missing data file";
+  const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+  EntryList first;  // read as a file is, the list keeping the text
+  AdoptHostsText(std::string(original), first);
+  EXPECT_EQ(first.Count(), 42531u);
+  const std::string written = HostsText(first);
+  EntryList second;
+  AppendHostsText(written, second);
+  ASSERT_EQ(second.Count(), first.Count());
+  for (std::size_t i = 0; i < first.Count(); ++i) ASSERT_EQ(second.Row(i), first.Row(i)) << i;
+  EXPECT_EQ(HostsText(second), written);
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,130 @@
+// The POSIX stand-in of the file system, and the safe write and reader on
+// real files in a temporary folder.
+#include "posix/posix_file_system.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/app_error.h"
+#include "app/tform1.h"
+#include "platform/safe_write.h"
+#include "support/fake_platform.h"
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+class PosixFileSystemTest : public ::testing::Test {
+ protected:
+  PosixFileSystemTest() {
+    std::string pattern = (fs::temp_directory_path() / "vantrel-posix-XXXXXX").string();
+    folder_ = ::mkdtemp(pattern.data());
+  }
+  ~PosixFileSystemTest() override {
+    std::error_code ignored;
+    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(folder_, ignored);
+  }
+
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  void Put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
+  std::string Get(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::size_t EntriesInFolder() const {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), {}));
+  }
+
+  fs::path folder_;
+  PosixFileSystem files;
+};
+
+TEST_F(PosixFileSystemTest, AttributesFollowTheModeBits) {
+  Put("f", "x");
+  EXPECT_EQ(files.GetAttributes(Path("f")), kAttributeArchive);
+  EXPECT_EQ(files.GetAttributes(folder_.string()), kAttributeDirectory);
+  EXPECT_EQ(files.GetAttributes(Path("missing")), kInvalidFileAttributes);
+
+  ASSERT_TRUE(files.SetAttributes(Path("f"), kAttributeReadOnly | kAttributeArchive));
+  EXPECT_EQ(fs::status(Path("f")).permissions() & fs::perms::all & (fs::perms::owner_write |
+                                                                     fs::perms::group_write |
+                                                                     fs::perms::others_write),
+            fs::perms::none);
+  EXPECT_EQ(files.GetAttributes(Path("f")), kAttributeReadOnly | kAttributeArchive);
+  ASSERT_TRUE(files.SetAttributes(Path("f"), kAttributeArchive));
+  EXPECT_EQ(files.GetAttributes(Path("f")), kAttributeArchive);
+  EXPECT_FALSE(files.SetAttributes(Path("missing"), 0));
+}
+
+TEST_F(PosixFileSystemTest, ReadsWholeFilesAndNamesWhatWentWrong) {
+  const std::string bytes = "\xEF\xBB\xBF" "a\0b\r\n"s + std::string(300000, 'z');
+  Put("f", bytes);
+  std::string read, error;
+  ASSERT_TRUE(files.ReadWholeFile(Path("f"), read, error));
+  EXPECT_EQ(read, bytes);
+  Put("empty", "");
+  ASSERT_TRUE(files.ReadWholeFile(Path("empty"), read, error));
+  EXPECT_EQ(read, "");
+
+  EXPECT_FALSE(files.ReadWholeFile(Path("missing"), read, error));
+  EXPECT_EQ(error, "No such file or directory");
+  EXPECT_FALSE(files.ReadWholeFile(folder_.string(), read, error));
+  EXPECT_EQ(error, "Is a directory");
+}
+
+TEST_F(PosixFileSystemTest, CreateNewRefusesAnExistingName) {
+  Put("f", "keep");
+  std::string error;
+  EXPECT_EQ(files.CreateNew(Path("f"), error), nullptr);
+  EXPECT_EQ(error, "File exists");
+  EXPECT_EQ(Get("f"), "keep");
+}
+
+TEST_F(PosixFileSystemTest, SafeWriteReplacesContentAndModeLeavingNoTemporary) {
+  Put("hosts", "old old old old");
+  WriteFileSafely(files, Path("hosts"), "new");
+  EXPECT_EQ(Get("hosts"), "new");
+  EXPECT_EQ(EntriesInFolder(), 1u);
+  WriteFileSafely(files, Path("created"), "");
+  EXPECT_EQ(fs::file_size(Path("created")), 0u);
+  EXPECT_EQ(EntriesInFolder(), 2u);
+}
+
+TEST_F(PosixFileSystemTest, SafeWriteRefusesReadOnlyTargetsAndMissingFolders) {
+  Put("hosts", "old");
+  ASSERT_TRUE(files.SetAttributes(Path("hosts"), kAttributeReadOnly));
+  try {
+    WriteFileSafely(files, Path("hosts"), "new");
+    ADD_FAILURE() << "a read-only target was overwritten";
+  } catch (const AppError& error) {
+    EXPECT_EQ(error.what(), "Cannot create file \"" + Path("hosts") + "\". Permission denied");
+  }
+  EXPECT_EQ(Get("hosts"), "old");
+  EXPECT_THROW(WriteFileSafely(files, Path("no/such/folder"), "x"), AppError);
+  EXPECT_EQ(EntriesInFolder(), 1u);
+}
+
+TEST_F(PosixFileSystemTest, LoadsAndSavesARealHostsFileThroughTheMainWindow) {
+  testing::FakePlatform fake;
+  Platform platform{files, fake.system, fake.version, fake.profile, fake.ui, fake.view};
+  TForm1 form(platform);
+  form.LoadHostsFile(VANTREL_DATA_DIR "/adservers.hosts", false);
+  EXPECT_EQ(form.Entries().Count(), 42531u);
+  EXPECT_EQ(fake.view.countText, "42531 entries");
+  form.SaveHostsFile(Path("out.txt"));
+  form.LoadHostsFile(Path("out.txt"), true);
+  EXPECT_EQ(form.Entries().Count(), 2 * 42531u);
+  EXPECT_EQ(form.Entries().Row(42531), form.Entries().Row(0));
+}
+
+}  // namespace
+}  // namespace vantrel

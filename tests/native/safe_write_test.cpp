@@ -1,0 +1,136 @@
+// The safe write under every fault the file system can show: the old target
+// must stay byte-identical and no temporary file may stay behind.
+#include "platform/safe_write.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/app_error.h"
+#include "support/fake_platform.h"
+
+namespace vantrel {
+namespace {
+
+using testing::FakeFile;
+using testing::FakeFileSystem;
+
+const std::string kFolder = "C:\\data";
+const std::string kTarget = "C:\\data\\hosts";
+const std::string kNewBytes(1000, 'n');
+
+// Records the names the safe write creates, and can behave like a replace
+// that drops the target's attributes or like a name already taken.
+class RecordingFileSystem : public FakeFileSystem {
+ public:
+  std::vector<std::string> created;
+  bool replaceDropsAttributes = false;
+  bool firstNameTaken = false;
+
+  std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::string& error) override {
+    created.push_back(path);
+    if (firstNameTaken && created.size() == 1) files[path] = FakeFile{"someone else's"};
+    return FakeFileSystem::CreateNew(path, error);
+  }
+  bool ReplaceWith(const std::string& target, const std::string& replacement,
+                   std::string& error) override {
+    const bool replaced = FakeFileSystem::ReplaceWith(target, replacement, error);
+    if (replaced && replaceDropsAttributes) files[target].attributes = 0x20;
+    return replaced;
+  }
+};
+
+class SafeWriteTest : public ::testing::Test {
+ protected:
+  SafeWriteTest() { files.AddFolder(kFolder); }
+
+  std::string FailureText(const std::string& target) {
+    try {
+      WriteFileSafely(files, target, kNewBytes);
+    } catch (const AppError& error) {
+      return error.what();
+    }
+    return "(no failure)";
+  }
+
+  RecordingFileSystem files;
+};
+
+TEST_F(SafeWriteTest, CreatesAMissingTargetThroughATemporaryFileBesideIt) {
+  WriteFileSafely(files, kTarget, kNewBytes);
+  EXPECT_EQ(files.files[kTarget].bytes, kNewBytes);
+  ASSERT_EQ(files.created.size(), 1u);
+  EXPECT_NE(files.created[0], kTarget);
+  EXPECT_EQ(FakeFileSystem::FolderOf(files.created[0]), kFolder);
+  EXPECT_EQ(files.files.size(), 2u);  // folder and target
+}
+
+TEST_F(SafeWriteTest, ReplacesAnExistingTargetAndKeepsItsAttributes) {
+  files.files[kTarget] = FakeFile{"old bytes", 0x26};  // hidden, system, archive
+  files.replaceDropsAttributes = true;
+  WriteFileSafely(files, kTarget, "");
+  EXPECT_EQ(files.files[kTarget].bytes, "");
+  EXPECT_EQ(files.files[kTarget].attributes, 0x26u);
+  EXPECT_EQ(files.files.size(), 2u);
+}
+
+TEST_F(SafeWriteTest, ATakenTemporaryNameIsPassedOverAndLeftAlone) {
+  files.firstNameTaken = true;
+  WriteFileSafely(files, kTarget, kNewBytes);
+  ASSERT_EQ(files.created.size(), 2u);
+  EXPECT_EQ(files.files[files.created[0]].bytes, "someone else's");
+  EXPECT_EQ(files.files[kTarget].bytes, kNewBytes);
+}
+
+TEST_F(SafeWriteTest, FailuresLeaveTheOldTargetAndNoTemporaryFile) {
+  const std::string busy =
+      "The process cannot access the file because it is being used by another process.";
+  struct Case {
+    std::string name;
+    std::function<void(RecordingFileSystem&)> fault;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"disk full half-way", [](auto& fs) { fs.diskSpace = kNewBytes.size() / 2; },
+       "Stream write error"},
+      {"disk full at the first byte", [](auto& fs) { fs.diskSpace = 0; }, "Stream write error"},
+      {"flush fails", [](auto& fs) { fs.failFlush = true; }, "Stream write error"},
+      {"replace fails", [](auto& fs) { fs.failReplace = true; },
+       "Cannot create file \"C:\\data\\hosts\". Access is denied."},
+      {"read-only target", [](auto& fs) { fs.files[kTarget].attributes = 0x21; },
+       "Cannot create file \"C:\\data\\hosts\". Access is denied."},
+      {"locked target", [](auto& fs) { fs.files[kTarget].lockedForWriting = true; },
+       "Cannot create file \"C:\\data\\hosts\". " + busy},
+  };
+  for (const Case& c : cases) {
+    files.files = {};
+    files.AddFolder(kFolder);
+    files.files[kTarget] = FakeFile{"old\r\nbytes\r\n", 0x20};
+    files.diskSpace = SIZE_MAX;
+    files.failFlush = files.failReplace = false;
+    c.fault(files);
+    const std::map<std::string, FakeFile> before = files.files;
+
+    EXPECT_EQ(FailureText(kTarget), c.message) << c.name;
+    EXPECT_EQ(files.files.size(), before.size()) << c.name;
+    EXPECT_EQ(files.files[kTarget].bytes, "old\r\nbytes\r\n") << c.name;
+    EXPECT_EQ(files.files[kTarget].attributes, before.at(kTarget).attributes) << c.name;
+  }
+}
+
+TEST_F(SafeWriteTest, TargetsThatCannotBeCreatedNameThePathAndTheReason) {
+  EXPECT_EQ(FailureText("C:\\nowhere\\hosts"),
+            "Cannot create file \"C:\\nowhere\\hosts\". The system cannot find the path specified.");
+  EXPECT_EQ(FailureText(kFolder), "Cannot create file \"C:\\data\". Access is denied.");
+  EXPECT_EQ(files.files.size(), 1u);
+}
+
+TEST_F(SafeWriteTest, AnAttributeThatCannotBeSetAgainDoesNotUndoTheWrite) {
+  files.files[kTarget] = FakeFile{"old", 0x22};
+  files.failSetAttributes = true;
+  EXPECT_NO_THROW(WriteFileSafely(files, kTarget, kNewBytes));
+  EXPECT_EQ(files.files[kTarget].bytes, kNewBytes);
+}
+
+}  // namespace
+}  // namespace vantrel

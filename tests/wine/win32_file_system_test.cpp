@@ -1,0 +1,188 @@
+// The Windows file system seam and the safe write on real files under Wine.
+#include "win32/win32_file_system.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/app_error.h"
+#include "platform/safe_write.h"
+#include "win32/handles.h"
+
+#undef DeleteFile
+
+namespace vantrel::win32 {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+const std::string kBusy = SystemErrorText(ERROR_SHARING_VIOLATION);
+
+class Win32FileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char temp[MAX_PATH];
+    ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
+    folder_ = std::string(temp) + "vantrel-fs-" + std::to_string(GetCurrentProcessId()) + "-" +
+              std::to_string(GetTickCount());
+    ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr));
+  }
+  void TearDown() override {
+    for (const auto& entry : fs::directory_iterator(folder_))
+      SetFileAttributesA(entry.path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  std::string Path(const std::string& name) const { return folder_ + "\\" + name; }
+  void Put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
+  std::string Get(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::size_t FilesInFolder() const {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), {}));
+  }
+  // Another program's handle on a file.
+  UniqueHandle Hold(const std::string& name, DWORD access, DWORD share) const {
+    HANDLE handle = CreateFileA(Path(name).c_str(), access, share, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(handle, INVALID_HANDLE_VALUE);
+    return UniqueHandle(handle);
+  }
+
+  std::string folder_;
+  Win32FileSystem files;
+};
+
+TEST_F(Win32FileSystemTest, ReadsWholeFilesByteForByte) {
+  const std::string bytes = "\xFF\xFE" "a\0b\r\n\x1A"s + std::string(3 << 20, 'x');
+  Put("big", bytes);
+  Put("empty", "");
+  std::string read, error;
+  ASSERT_TRUE(files.ReadWholeFile(Path("big"), read, error)) << error;
+  EXPECT_EQ(read, bytes);
+  ASSERT_TRUE(files.ReadWholeFile(Path("empty"), read, error)) << error;
+  EXPECT_EQ(read, "");
+}
+
+TEST_F(Win32FileSystemTest, ReadingFailsWithTheSystemsText) {
+  Put("held", "1.1.1.1 a\r\n");
+  std::string read, error;
+  {
+    const UniqueHandle writer = Hold("held", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    EXPECT_FALSE(files.ReadWholeFile(Path("held"), read, error));
+    EXPECT_EQ(error, kBusy);
+  }
+  EXPECT_TRUE(files.ReadWholeFile(Path("held"), read, error));  // readers may share
+
+  EXPECT_FALSE(files.ReadWholeFile(Path("missing"), read, error));
+  EXPECT_EQ(error, SystemErrorText(ERROR_FILE_NOT_FOUND));
+  EXPECT_FALSE(files.ReadWholeFile(folder_, read, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_NE(error.back(), '\n');
+}
+
+TEST_F(Win32FileSystemTest, ProbeWritableFailsWhileAnotherHandleIsOpen) {
+  Put("f", "x");
+  std::string error;
+  EXPECT_TRUE(files.ProbeWritable(Path("f"), error)) << error;
+  {
+    const UniqueHandle reader = Hold("f", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    EXPECT_FALSE(files.ProbeWritable(Path("f"), error));
+    EXPECT_EQ(error, kBusy);
+  }
+  EXPECT_FALSE(files.ProbeWritable(folder_, error));
+  EXPECT_EQ(Get("f"), "x");  // probing writes nothing
+}
+
+TEST_F(Win32FileSystemTest, CreateNewRefusesAnExistingName) {
+  Put("f", "keep");
+  std::string error;
+  EXPECT_EQ(files.CreateNew(Path("f"), error), nullptr);
+  EXPECT_EQ(error, SystemErrorText(ERROR_FILE_EXISTS));
+  EXPECT_EQ(Get("f"), "keep");
+}
+
+TEST_F(Win32FileSystemTest, ReplaceWithReplacesOrMovesAndLeavesOnlyTheTarget) {
+  Put("target", "old bytes");
+  Put("new1", "new bytes");
+  std::string error;
+  ASSERT_TRUE(files.ReplaceWith(Path("target"), Path("new1"), error)) << error;
+  EXPECT_EQ(Get("target"), "new bytes");
+  EXPECT_EQ(FilesInFolder(), 1u);  // neither replacement nor backup left
+
+  Put("new2", "moved");
+  ASSERT_TRUE(files.ReplaceWith(Path("created"), Path("new2"), error)) << error;
+  EXPECT_EQ(Get("created"), "moved");
+  EXPECT_EQ(FilesInFolder(), 2u);
+}
+
+TEST_F(Win32FileSystemTest, SafeWriteKeepsHiddenSystemAndReadOnlyBits) {
+  constexpr DWORD kHiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+  for (const DWORD attributes : {kHiddenSystem, kHiddenSystem | FILE_ATTRIBUTE_READONLY}) {
+    Put("hosts", "old");
+    ASSERT_TRUE(files.SetAttributes(Path("hosts"), attributes));
+    ASSERT_EQ(files.GetAttributes(Path("hosts")), attributes);
+    // Wine run as root writes read-only files; Windows refuses them at the probe.
+    std::string expected = "127.0.0.1 localhost\r\n";
+    try {
+      WriteFileSafely(files, Path("hosts"), expected);
+    } catch (const AppError&) {
+      EXPECT_TRUE(attributes & FILE_ATTRIBUTE_READONLY) << "only a read-only file may refuse";
+      expected = "old";
+    }
+    EXPECT_EQ(Get("hosts"), expected);
+    EXPECT_EQ(files.GetAttributes(Path("hosts")), attributes);
+    EXPECT_EQ(FilesInFolder(), 1u);
+    ASSERT_TRUE(files.SetAttributes(Path("hosts"), 0));
+    EXPECT_EQ(files.GetAttributes(Path("hosts")) &
+                  (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
+              0u);
+  }
+}
+
+// Lets the write go as far as the replace, which is where it must fail.
+class NoProbeFileSystem : public Win32FileSystem {
+ public:
+  bool ProbeWritable(const std::string&, std::string&) override { return true; }
+};
+
+TEST_F(Win32FileSystemTest, SafeWriteLeavesTheOldBytesWhenTheTargetIsHeld) {
+  Put("hosts", "old\r\n");
+  UniqueHandle holder = Hold("hosts", GENERIC_READ, 0);
+  const std::string expected = "Cannot create file \"" + Path("hosts") + "\". " + kBusy;
+
+  NoProbeFileSystem noProbe;
+  for (FileSystem* fileSystem : {static_cast<FileSystem*>(&files), static_cast<FileSystem*>(&noProbe)}) {
+    try {
+      WriteFileSafely(*fileSystem, Path("hosts"), "new\r\n");
+      ADD_FAILURE() << "a held target was replaced";
+    } catch (const AppError& error) {
+      EXPECT_EQ(error.what(), expected);
+    }
+    EXPECT_EQ(FilesInFolder(), 1u);  // no temporary, no backup
+  }
+  holder.reset();
+  EXPECT_EQ(Get("hosts"), "old\r\n");
+}
+
+TEST_F(Win32FileSystemTest, SafeWriteIntoAMissingFolderNamesThePath) {
+  const std::string target = Path("missing\\hosts");
+  try {
+    WriteFileSafely(files, target, "x");
+    ADD_FAILURE() << "wrote into a missing folder";
+  } catch (const AppError& error) {
+    EXPECT_EQ(error.what(), "Cannot create file \"" + target + "\". " +
+                                SystemErrorText(ERROR_PATH_NOT_FOUND));
+  }
+}
+
+}  // namespace
+}  // namespace vantrel::win32

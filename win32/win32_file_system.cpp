@@ -1,0 +1,210 @@
+#include "win32/win32_file_system.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <new>
+
+#include "win32/handles.h"
+
+// <windows.h> maps DeleteFile onto DeleteFileA; here it is the seam's method.
+#undef DeleteFile
+
+namespace vantrel::win32 {
+namespace {
+
+constexpr int kRetries = 5;
+constexpr DWORD kRetryPauseMs = 40;
+constexpr DWORD kChunk = 1u << 30;  // ReadFile and WriteFile take 32-bit sizes
+
+bool IsSharingConflict(DWORD code) {
+  return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
+}
+
+// Replacing also meets a scanner as access denied or as a replaced file that
+// cannot be removed yet.
+bool IsReplaceConflict(DWORD code) {
+  return IsSharingConflict(code) || code == ERROR_ACCESS_DENIED ||
+         code == ERROR_UNABLE_TO_REMOVE_REPLACED;
+}
+
+// Runs `attempt` (ERROR_SUCCESS or an error code) until it succeeds, fails
+// for a lasting reason, or the retries are used up.
+template <class Attempt>
+DWORD Retrying(Attempt attempt, bool (*passing)(DWORD)) {
+  for (int round = 0;; ++round) {
+    const DWORD code = attempt();
+    if (code == ERROR_SUCCESS || round == kRetries || !passing(code)) return code;
+    Sleep(kRetryPauseMs);
+  }
+}
+
+DWORD OpenFile(UniqueHandle& file, const std::string& path, DWORD access, DWORD share,
+               DWORD disposition, DWORD flags) {
+  return Retrying(
+      [&]() -> DWORD {
+        HANDLE handle = CreateFileA(path.c_str(), access, share, nullptr, disposition, flags, nullptr);
+        const DWORD code = handle == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+        file.reset(handle);
+        return code;
+      },
+      IsSharingConflict);
+}
+
+// Puts the system's text for `code` into `error`; always false.
+bool Fail(DWORD code, std::string& error) {
+  error = SystemErrorText(code);
+  return false;
+}
+
+bool Succeeded(DWORD code, std::string& error) { return code == ERROR_SUCCESS || Fail(code, error); }
+
+// A name beside `base` that no file has, for ReplaceFileA's backup.
+std::string UnusedName(const std::string& base) {
+  for (int n = 0;; ++n) {
+    std::string name = base + ".old" + (n == 0 ? std::string() : std::to_string(n));
+    if (GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES) return name;
+  }
+}
+
+// The backup holds the replaced bytes and may carry their read-only bit.
+void RemoveBackup(const std::string& backup) {
+  SetFileAttributesA(backup.c_str(), FILE_ATTRIBUTE_NORMAL);
+  const DWORD code = Retrying(
+      [&]() -> DWORD { return DeleteFileA(backup.c_str()) ? ERROR_SUCCESS : GetLastError(); },
+      IsReplaceConflict);
+  if (code != ERROR_SUCCESS && code != ERROR_FILE_NOT_FOUND)
+    MoveFileExA(backup.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+}
+
+class Win32WritableFile : public WritableFile {
+ public:
+  explicit Win32WritableFile(UniqueHandle file) : file_(std::move(file)) {}
+
+  std::size_t Write(const char* data, std::size_t size) override {
+    std::size_t done = 0;
+    while (done < size) {
+      const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size - done, kChunk));
+      DWORD wrote = 0;
+      if (!WriteFile(file_.get(), data + done, ask, &wrote, nullptr) || wrote == 0) break;
+      done += wrote;
+    }
+    return done;
+  }
+
+  bool Flush() override { return FlushFileBuffers(file_.get()) != FALSE; }
+
+ private:
+  UniqueHandle file_;
+};
+
+}  // namespace
+
+std::string SystemErrorText(unsigned long code) {
+  char buffer[1024];
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                code, 0, buffer, sizeof buffer, nullptr);
+  while (length > 0 && (buffer[length - 1] == '\r' || buffer[length - 1] == '\n' ||
+                        buffer[length - 1] == ' '))
+    --length;
+  if (length == 0) return "System error " + std::to_string(code);
+  return std::string(buffer, length);
+}
+
+std::uint32_t Win32FileSystem::GetAttributes(const std::string& path) {
+  return GetFileAttributesA(path.c_str());
+}
+
+bool Win32FileSystem::SetAttributes(const std::string& path, std::uint32_t attributes) {
+  constexpr DWORD kSettable = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                              FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE |
+                              FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  const DWORD settable = attributes & kSettable;
+  return SetFileAttributesA(path.c_str(), settable != 0 ? settable : FILE_ATTRIBUTE_NORMAL) != FALSE;
+}
+
+bool Win32FileSystem::ReadWholeFile(const std::string& path, std::string& bytes,
+                                    std::string& error) {
+  UniqueHandle file;
+  if (!Succeeded(OpenFile(file, path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN),
+                error))
+    return false;
+
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.get(), &size)) return Fail(GetLastError(), error);
+  // Hosts text of 4 GB or more is no hosts file; refusing it keeps every size
+  // below in 32 bits on both editions.
+  if (size.QuadPart >= 0xFFFFFFFFLL) return Fail(ERROR_FILE_TOO_LARGE, error);
+  try {
+    bytes.assign(static_cast<std::size_t>(size.QuadPart), '\0');
+  } catch (const std::bad_alloc&) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY, error);
+  }
+
+  // Writers are shut out while the handle is open, so the size holds.
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, kChunk));
+    DWORD got = 0;
+    if (!ReadFile(file.get(), bytes.data() + done, ask, &got, nullptr)) {
+      bytes.clear();
+      return Fail(GetLastError(), error);
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  bytes.resize(done);
+  return true;
+}
+
+bool Win32FileSystem::ProbeWritable(const std::string& path, std::string& error) {
+  UniqueHandle file;
+  return Succeeded(OpenFile(file, path, GENERIC_WRITE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL), error);
+}
+
+std::unique_ptr<WritableFile> Win32FileSystem::CreateNew(const std::string& path,
+                                                         std::string& error) {
+  UniqueHandle file;
+  if (!Succeeded(OpenFile(file, path, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL), error))
+    return nullptr;
+  return std::make_unique<Win32WritableFile>(std::move(file));
+}
+
+bool Win32FileSystem::ReplaceWith(const std::string& target, const std::string& replacement,
+                                  std::string& error) {
+  if (GetFileAttributesA(target.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    const DWORD code = Retrying(
+        [&]() -> DWORD {
+          return MoveFileExA(replacement.c_str(), target.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                     ? ERROR_SUCCESS
+                     : GetLastError();
+        },
+        IsReplaceConflict);
+    return Succeeded(code, error);
+  }
+
+  // A backup name makes every partial failure leave the old file under a
+  // name of its own, from where it is put back.
+  const std::string backup = UnusedName(replacement);
+  const DWORD code = Retrying(
+      [&]() -> DWORD {
+        return ReplaceFileA(target.c_str(), replacement.c_str(), backup.c_str(),
+                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                   ? ERROR_SUCCESS
+                   : GetLastError();
+      },
+      IsReplaceConflict);
+  if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)  // the old file sits at the backup name
+    MoveFileExA(backup.c_str(), target.c_str(), 0);
+  if (code == ERROR_SUCCESS) RemoveBackup(backup);
+  return Succeeded(code, error);
+}
+
+bool Win32FileSystem::DeleteFile(const std::string& path) {
+  return DeleteFileA(path.c_str()) != FALSE;
+}
+
+}  // namespace vantrel::win32
