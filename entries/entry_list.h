@@ -35,6 +35,21 @@ class EntryList {
   std::string_view TargetIP(std::size_t index) const;
   std::string_view SourceDomain(std::size_t index) const;
 
+  // Calls visit(targetIP, sourceDomain) for every row in list order, in one
+  // pass over the texts (no per-row lookup).
+  template <class Visit>
+  void ForEachRow(Visit&& visit) const {
+    for (std::size_t s = 0; s < segments_.size(); ++s) {
+      const char* text = texts_[segments_[s].text]->data();
+      const std::size_t end = s + 1 < segments_.size() ? segments_[s + 1].firstRow : rows_.size();
+      for (std::size_t i = segments_[s].firstRow; i < end; ++i) {
+        const RowRef& row = rows_[i];
+        visit(std::string_view(text + row.ipOffset, row.ipLength),
+              std::string_view(text + row.domainOffset, row.domainLength));
+      }
+    }
+  }
+
   bool IsSelected(std::size_t index) const { return selected_[index] != 0; }
   void SetSelected(std::size_t index, bool selected);
   // Rows first..last inclusive, as the list view reports a range.

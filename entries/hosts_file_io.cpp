@@ -40,7 +40,13 @@ void TForm1::LoadCurrentHostfile() {
 }
 
 void TForm1::SaveHostsFile(const std::string& fileName) {
-  WriteFileSafely(platform_.files, fileName, HostsText(entries_));
+  // Streamed through a small buffer: the whole text never sits in memory, and
+  // the file still takes the target's place in one step.
+  WriteFileSafely(platform_.files, fileName, [this](WritableFile& file) {
+    return EmitHostsText(entries_, [&file](std::string_view piece) {
+      return file.Write(piece.data(), piece.size()) == piece.size();
+    });
+  });
 }
 
 }  // namespace vantrel

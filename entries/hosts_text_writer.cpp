@@ -1,21 +1,41 @@
 #include "entries/hosts_text_writer.h"
 
 namespace vantrel {
+namespace {
+
+constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+
+void AppendLine(std::string& text, std::string_view targetIP, std::string_view sourceDomain) {
+  text.append(targetIP);
+  text.push_back(' ');
+  text.append(sourceDomain);
+  text.append("\r\n", 2);
+}
+
+}  // namespace
 
 std::string HostsText(const EntryList& list) {
-  const std::size_t count = list.Count();
   // Every field lies inside the list's texts, so their size plus the three
-  // bytes each line adds is room enough: the text takes one allocation and
-  // one pass over the rows. Room left unused is never touched.
+  // bytes each line adds is room enough for one allocation.
   std::string text;
-  text.reserve(list.TextBytes() + 3 * count);
-  for (std::size_t i = 0; i < count; ++i) {
-    text.append(list.TargetIP(i));
-    text.push_back(' ');
-    text.append(list.SourceDomain(i));
-    text.append("\r\n", 2);
-  }
+  text.reserve(list.TextBytes() + 3 * list.Count());
+  list.ForEachRow([&](std::string_view ip, std::string_view domain) { AppendLine(text, ip, domain); });
   return text;
+}
+
+bool EmitHostsText(const EntryList& list, const std::function<bool(std::string_view)>& emit) {
+  std::string piece;
+  piece.reserve(kPieceSize + 256);
+  bool ok = true;
+  list.ForEachRow([&](std::string_view ip, std::string_view domain) {
+    if (!ok) return;
+    AppendLine(piece, ip, domain);
+    if (piece.size() >= kPieceSize) {
+      ok = emit(piece);
+      piece.clear();
+    }
+  });
+  return ok && (piece.empty() || emit(piece));
 }
 
 }  // namespace vantrel

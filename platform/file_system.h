@@ -46,7 +46,7 @@ class FileSystem {
   virtual bool ReplaceWith(const std::string& target, const std::string& replacement,
                            std::string& error) = 0;
 
-  virtual bool DeleteFile(const std::string& path) = 0;
+  virtual bool RemoveFile(const std::string& path) = 0;
 };
 
 }  // namespace vantrel

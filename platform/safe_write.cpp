@@ -48,6 +48,13 @@ std::unique_ptr<WritableFile> CreateTemporary(FileSystem& files, const std::stri
 }  // namespace
 
 void WriteFileSafely(FileSystem& files, const std::string& target, std::string_view bytes) {
+  WriteFileSafely(files, target, [bytes](WritableFile& file) {
+    return file.Write(bytes.data(), bytes.size()) == bytes.size();
+  });
+}
+
+void WriteFileSafely(FileSystem& files, const std::string& target,
+                     const std::function<bool(WritableFile&)>& writeContent) {
   const std::uint32_t oldAttributes = files.GetAttributes(target);
   const bool existed = oldAttributes != kInvalidFileAttributes;
   std::string error;
@@ -56,15 +63,15 @@ void WriteFileSafely(FileSystem& files, const std::string& target, std::string_v
 
   std::string tempName;
   std::unique_ptr<WritableFile> temp = CreateTemporary(files, target, tempName);
-  const bool written = temp->Write(bytes.data(), bytes.size()) == bytes.size() && temp->Flush();
+  const bool written = writeContent(*temp) && temp->Flush();
   temp.reset();  // closed before it is renamed or deleted
   if (!written) {
-    files.DeleteFile(tempName);
+    files.RemoveFile(tempName);
     throw AppError("Stream write error");
   }
 
   if (!files.ReplaceWith(target, tempName, error)) {
-    files.DeleteFile(tempName);
+    files.RemoveFile(tempName);
     throw AppError(CannotCreate(target, error));
   }
   // Some replace operations drop hidden and system bits; the content is in

@@ -2,6 +2,7 @@
 // Writing a file the user cares about without ever leaving it truncated or
 // half-written: the bytes go to a new file beside the target, which then
 // takes the target's place in one step.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,10 @@ namespace vantrel {
 // write error" when writing fails; either way the old target is untouched and
 // no temporary file is left behind.
 void WriteFileSafely(FileSystem& files, const std::string& target, std::string_view bytes);
+
+// The same, with the bytes written by `writeContent`, which returns false as
+// soon as a write falls short.
+void WriteFileSafely(FileSystem& files, const std::string& target,
+                     const std::function<bool(WritableFile&)>& writeContent);
 
 }  // namespace vantrel

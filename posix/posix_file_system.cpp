@@ -145,6 +145,6 @@ bool PosixFileSystem::ReplaceWith(const std::string& target, const std::string& 
   return true;
 }
 
-bool PosixFileSystem::DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool PosixFileSystem::RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 }  // namespace vantrel

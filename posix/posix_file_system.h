@@ -18,7 +18,7 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::string& error) override;
   bool ReplaceWith(const std::string& target, const std::string& replacement,
                    std::string& error) override;
-  bool DeleteFile(const std::string& path) override;
+  bool RemoveFile(const std::string& path) override;
 };
 
 }  // namespace vantrel

@@ -7,9 +7,6 @@
 
 #include "win32/handles.h"
 
-// <windows.h> maps DeleteFile onto DeleteFileA; here it is the seam's method.
-#undef DeleteFile
-
 namespace vantrel::win32 {
 namespace {
 
@@ -203,7 +200,7 @@ bool Win32FileSystem::ReplaceWith(const std::string& target, const std::string& 
   return Succeeded(code, error);
 }
 
-bool Win32FileSystem::DeleteFile(const std::string& path) {
+bool Win32FileSystem::RemoveFile(const std::string& path) {
   return DeleteFileA(path.c_str()) != FALSE;
 }
 

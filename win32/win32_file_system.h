@@ -17,7 +17,7 @@ class Win32FileSystem : public FileSystem {
   std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::string& error) override;
   bool ReplaceWith(const std::string& target, const std::string& replacement,
                    std::string& error) override;
-  bool DeleteFile(const std::string& path) override;
+  bool RemoveFile(const std::string& path) override;
 };
 
 // The system's description of an error code, without its trailing line break.

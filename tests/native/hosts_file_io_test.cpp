@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/tform1.h"
+#include "entries/hosts_text_writer.h"
 #include "support/fake_platform.h"
 
 namespace vantrel {
@@ -147,6 +148,27 @@ TEST_F(HostsFileIoTest, CurrentHostfileIsReadOnlyWhenItExistsAsAFile) {
   form.LoadCurrentHostfile();
   EXPECT_EQ(Rows(), (std::vector<HostsEntry>{{"127.0.0.1", "localhost"}}));
   EXPECT_EQ(view.countText, "1 entry");
+}
+
+// A list of a few megabytes goes out in several pieces; a disk that fills up
+// halfway leaves the old file as it was and no temporary file behind.
+TEST_F(HostsFileIoTest, SaveStreamsLargeListsAndKeepsTheOldFileWhenTheDiskFills) {
+  form.Entries().Clear();
+  for (int i = 0; i < 100000; ++i)
+    form.Entries().Append("10.0." + std::to_string(i % 256) + ".1", "host" + std::to_string(i) + ".example.com");
+  const std::string expected = HostsText(form.Entries());
+  ASSERT_GT(expected.size(), 3u << 20);
+
+  form.SaveHostsFile(kFile);
+  EXPECT_EQ(files.files[kFile].bytes, expected);
+
+  files.files[kFile] = FakeFile{"old\r\n"};
+  files.diskSpace = expected.size() / 2;
+  form.Dispatch([&] { form.SaveHostsFile(kFile); });
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "Stream write error.");
+  EXPECT_EQ(files.files[kFile].bytes, "old\r\n");
+  EXPECT_EQ(files.files.size(), 2u);  // the folder and the file
 }
 
 TEST_F(HostsFileIoTest, SaveWritesTheRowsAsOneBlockAndReplacesTheOldFile) {

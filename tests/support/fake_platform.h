@@ -73,7 +73,7 @@ class FakeFileSystem : public FileSystem {
     files.erase(replacement);
     return true;
   }
-  bool DeleteFile(const std::string& path) override { return files.erase(path) != 0; }
+  bool RemoveFile(const std::string& path) override { return files.erase(path) != 0; }
 
   // Folder part of a path, for the "folder must exist" rule.
   static std::string FolderOf(const std::string& path) {

@@ -12,8 +12,6 @@
 #include "platform/safe_write.h"
 #include "win32/handles.h"
 
-#undef DeleteFile
-
 namespace vantrel::win32 {
 namespace {
 
