@@ -3,9 +3,9 @@
 // control. Changing a shown property tells the view at once.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace vantrel {
 
@@ -55,8 +55,9 @@ class CommandGroup {
   bool Opened() const { return opened_; }
   // Setting the value the group already has changes nothing.
   void SetOpened(bool opened);
-  std::vector<GroupItem>& Items() { return items_; }
-  const std::vector<GroupItem>& Items() const { return items_; }
+  // A deque: references to items stay valid while more are added.
+  std::deque<GroupItem>& Items() { return items_; }
+  const std::deque<GroupItem>& Items() const { return items_; }
   GroupItem& AddItem(std::string caption, std::string hint, ItemHandler onClick,
                      bool bold = false, std::uint32_t fontColor = kDefaultColor);
 
@@ -65,7 +66,7 @@ class CommandGroup {
   std::string caption_;
   int imageIndex_;
   bool opened_ = true;
-  std::vector<GroupItem> items_;
+  std::deque<GroupItem> items_;
 };
 
 class CommandPanel {

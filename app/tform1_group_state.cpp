@@ -10,6 +10,9 @@ std::string TForm1::SettingsPath() { return SettingsPathFor(platform_.system.Exe
 
 void TForm1::LoadGroupState() {
   const std::string path = SettingsPath();
+  // Without the executable's own path there is no settings file to read; a
+  // bare ".ini" would send the profile functions to the Windows folder.
+  if (platform_.system.ExecutablePath().empty()) return;
   auto& groups = RzGroupBar1.Groups();
   for (int index = 0; index < static_cast<int>(groups.size()); ++index) {
     const std::string value =
@@ -20,6 +23,7 @@ void TForm1::LoadGroupState() {
 
 void TForm1::SaveGroupState() {
   const std::string path = SettingsPath();
+  if (platform_.system.ExecutablePath().empty()) throw AppError("Unable to write to " + path);
   const auto& groups = RzGroupBar1.Groups();
   for (int index = 0; index < static_cast<int>(groups.size()); ++index) {
     const char* value = groups[index].Opened() ? "1" : "0";

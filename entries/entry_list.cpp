@@ -24,6 +24,7 @@ void EntryList::Clear() {
   texts_.clear();
   segments_.clear();
   arena_ = SIZE_MAX;
+  adopted_ = SIZE_MAX;
   rows_.clear();
   selected_.clear();
   Changed();
@@ -53,6 +54,18 @@ void EntryList::StartSegment(std::size_t text) {
 }
 
 void EntryList::Append(std::string_view targetIP, std::string_view sourceDomain) {
+  // Fields may be views of this list's own rows, which growing the arena
+  // would move: copy those first.
+  const auto inArena = [this](std::string_view field) {
+    if (arena_ == SIZE_MAX || field.empty()) return false;
+    const std::string& arena = *texts_[arena_];
+    return field.data() >= arena.data() && field.data() < arena.data() + arena.size();
+  };
+  if (inArena(targetIP) || inArena(sourceDomain)) {
+    const std::string ip(targetIP), domain(sourceDomain);
+    Append(ip, domain);
+    return;
+  }
   const std::size_t length = targetIP.size() + sourceDomain.size();
   if (length > kMaxTextSize) throw std::length_error("Entry too long");
   if (arena_ == SIZE_MAX || arena_ != texts_.size() - 1 ||
@@ -75,14 +88,19 @@ void EntryList::Append(std::string_view targetIP, std::string_view sourceDomain)
 std::string_view EntryList::AdoptText(std::string&& text) {
   if (text.size() > kMaxTextSize) throw std::length_error("Text too long");
   texts_.push_back(std::make_unique<std::string>(std::move(text)));
+  adopted_ = texts_.size() - 1;
   return *texts_.back();
 }
 
 void EntryList::AppendAdopted(std::string_view targetIP, std::string_view sourceDomain) {
-  if (texts_.empty()) throw std::logic_error("No adopted text");
-  const std::size_t text = texts_.size() - 1;
-  const char* base = texts_.back()->data();
-  StartSegment(text);
+  if (adopted_ == SIZE_MAX) throw std::logic_error("No adopted text");
+  const std::string& text = *texts_[adopted_];
+  const auto inside = [&text](std::string_view field) {
+    return field.data() >= text.data() && field.data() + field.size() <= text.data() + text.size();
+  };
+  if (!inside(targetIP) || !inside(sourceDomain)) throw std::logic_error("Field outside the adopted text");
+  const char* base = text.data();
+  StartSegment(adopted_);
   rows_.push_back({static_cast<std::uint32_t>(targetIP.data() - base),
                    static_cast<std::uint32_t>(targetIP.size()),
                    static_cast<std::uint32_t>(sourceDomain.data() - base),
@@ -170,6 +188,8 @@ void EntryList::DropUnusedTexts() {
   }
   for (Segment& segment : segments_) segment.text = newIndex[segment.text];
   if (arena_ != SIZE_MAX) arena_ = newIndex[arena_];
+  // An adopted text without rows is gone; rows can no longer be added to it.
+  adopted_ = adopted_ != SIZE_MAX ? newIndex[adopted_] : SIZE_MAX;
   texts_ = std::move(texts);
 }
 

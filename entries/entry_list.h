@@ -50,7 +50,7 @@ class EntryList {
     }
   }
 
-  bool IsSelected(std::size_t index) const { return selected_[index] != 0; }
+  bool IsSelected(std::size_t index) const { return selected_.at(index) != 0; }
   void SetSelected(std::size_t index, bool selected);
   // Rows first..last inclusive, as the list view reports a range.
   void SetSelectedRange(std::size_t first, std::size_t last, bool selected);
@@ -88,7 +88,8 @@ class EntryList {
 
   std::vector<std::unique_ptr<std::string>> texts_;
   std::vector<Segment> segments_;
-  std::size_t arena_ = SIZE_MAX;  // the text that copied rows go to, when it is the last
+  std::size_t arena_ = SIZE_MAX;    // the text that copied rows go to, when it is the last
+  std::size_t adopted_ = SIZE_MAX;  // the text adopted last
   std::vector<RowRef> rows_;
   std::vector<std::uint8_t> selected_;
   int updateDepth_ = 0;

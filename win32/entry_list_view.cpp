@@ -46,8 +46,12 @@ EntryListView::~EntryListView() {
 
 void EntryListView::Refresh() {
   const int count = static_cast<int>(std::min<std::size_t>(entries_.Count(), INT_MAX));
-  if (ListView_GetItemCount(hwnd_) != count) {
-    ListView_SetItemCountEx(hwnd_, count, LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+  const int shown = ListView_GetItemCount(hwnd_);
+  if (shown != count) {
+    // Growing keeps the view where it is; shrinking may have to scroll back
+    // so that no empty space stands below the last row.
+    ListView_SetItemCountEx(hwnd_, count,
+                            LVSICF_NOINVALIDATEALL | (count > shown ? LVSICF_NOSCROLL : 0));
   }
   InvalidateRect(hwnd_, nullptr, FALSE);
 }

@@ -81,6 +81,11 @@ LRESULT CALLBACK GroupBar::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LP
 
 LRESULT GroupBar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_SETFOCUS:
+      // Mouse only: should the keyboard ever move here, hand the focus back.
+      if (wParam != 0 && IsWindow(reinterpret_cast<HWND>(wParam)))
+        SetFocus(reinterpret_cast<HWND>(wParam));
+      return 0;
     case WM_PAINT:
       Paint();
       return 0;

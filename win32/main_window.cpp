@@ -79,7 +79,8 @@ void MainWindow::Create(TForm1& form) {
   SetWindowPos(groupBar_->Handle(), HWND_BOTTOM, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
-  form.FormCreate();
+  // Start-up runs like a command: an error it lets escape reaches the box.
+  form.Dispatch([&form] { form.FormCreate(); });
 }
 
 void MainWindow::Show(int showCommand) {
@@ -161,6 +162,21 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       DrawLabel(*draw, draw->CtlID == kCountLabelId ? DT_RIGHT : DT_LEFT);
       return TRUE;
     }
+    case WM_ACTIVATE:
+      // Like a dialog: the control that had the focus gets it back when the
+      // window is activated again (after a message box, say), so the list's
+      // selection stays visible.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(hwnd_, focus)) lastFocus_ = focus;
+      } else if (!HIWORD(wParam)) {
+        HWND target = lastFocus_ != nullptr && IsWindow(lastFocus_) ? lastFocus_ : lvhosts();
+        if (target != nullptr) SetFocus(target);
+      }
+      return 0;
+    case WM_SETFOCUS:
+      if (lvhosts() != nullptr) SetFocus(lastFocus_ != nullptr && IsWindow(lastFocus_) ? lastFocus_ : lvhosts());
+      return 0;
     case WM_CLOSE:
       if (form_ == nullptr || form_->FormCloseQuery()) DestroyWindow(hwnd_);
       return 0;

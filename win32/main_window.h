@@ -78,6 +78,7 @@ class MainWindow : public MainView {
   UniqueFont font_;
   UniqueFont boldFont_;
   bool quitOnDestroy_ = true;
+  HWND lastFocus_ = nullptr;  // the control to give the focus back on activation
 };
 
 }  // namespace vantrel::win32

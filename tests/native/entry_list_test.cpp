@@ -134,3 +134,28 @@ TEST(EntryListAdoptedText, RowsCostSeventeenBytesBeyondTheirText) {
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// Re-appending a row from views of the list's own text (as a rebuild of the
+// list might) must not read moved memory while the arena grows.
+TEST(EntryListAliasing, AppendingViewsOfOwnRowsCopiesThemSafely) {
+  EntryList list;
+  list.Append("1.2.3.4", "first.example");
+  for (int i = 0; i < 2000; ++i) list.Append(list.TargetIP(0), list.SourceDomain(i));
+  EXPECT_EQ(list.Row(2000), (HostsEntry{"1.2.3.4", "first.example"}));
+}
+
+TEST(EntryListAliasing, AdoptedRowsMustLieInTheTextAdoptedLast) {
+  EntryList list;
+  EXPECT_THROW(list.AppendAdopted("a", "b"), std::logic_error);
+  std::string_view text = list.AdoptText("1.1.1.1 a");
+  list.Append("typed", "row");  // a copied row in between
+  EXPECT_THROW(list.AppendAdopted(text.substr(0, 7), "elsewhere"), std::logic_error);
+  list.AppendAdopted(text.substr(0, 7), text.substr(8, 1));
+  EXPECT_EQ(list.Row(1), (HostsEntry{"1.1.1.1", "a"}));
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -51,6 +51,20 @@ TEST_F(GroupStateTest, NothingStoredLeavesEveryGroupOpen) {
   EXPECT_TRUE(fake.profile.writes.empty());  // reading writes nothing
 }
 
+// Without its own path the program has no settings file: nothing is read,
+// and Exit reports the failure instead of writing a stray ".ini" elsewhere.
+TEST_F(GroupStateTest, NoExecutablePathMeansNoSettingsFile) {
+  fake.system.executablePath = "";
+  fake.profile.values[FakeProfile::Key(".ini", "GroupState", "Group0")] = "0";
+  form.LoadGroupState();
+  EXPECT_EQ(OpenFlags(form), (std::array{true, true, true}));
+  form.ClickExit();
+  EXPECT_TRUE(fake.profile.writes.empty());
+  EXPECT_FALSE(fake.view.closed);
+  ASSERT_EQ(fake.ui.messages.size(), 1u);
+  EXPECT_EQ(fake.ui.messages[0].text, "Unable to write to .ini.");
+}
+
 TEST_F(GroupStateTest, ExitStoresTheFlagsInOrderAndCloses) {
   form.RzGroupBar1.GroupEditing().SetOpened(false);
   form.ClickExit();

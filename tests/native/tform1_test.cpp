@@ -43,7 +43,44 @@ TEST_F(TForm1Test, AnEscapingErrorReachesTheErrorBoxWithItsFullStopAndDefaultCur
   EXPECT_FALSE(fake.ui.messages[0].cursorBusy);
 }
 
-TEST_F(TForm1Test, PanelHoldsEveryItemWithItsHandler) {
+TEST_F(TForm1Test, PanelHoldsEveryItemWithItsCaptionHintAndHandler) {
+  struct Item {
+    int group;
+    const char* caption;
+    const char* hint;
+    ItemHandler handler;
+  };
+  // The first two items get their texts from the status refresh.
+  const Item expected[] = {
+      {0, "Read Windows Hosts File", "Read the current active Windows hosts file",
+       &TForm1::ReadWindowsHostsFile},
+      {0, "Write entries to Windows Hosts File",
+       "Write the entries in the list as the active Windows hosts file",
+       &TForm1::WriteWindowsHostsFile},
+      {0, "Backup Windows Hosts File", "Backup the current Windows hosts file",
+       &TForm1::BackupHostfile},
+      {0, "Restore Windows Hosts File",
+       "Restore a backup and set it as the current Windows hosts file", &TForm1::RestoreHostfile},
+      {1, "Import Hosts File entries from file", "Import a hosts text file from your harddisk.",
+       &TForm1::ImportHostfile},
+      {1, "Export Hosts File entries to file",
+       "Export the hosts file entries in the list as a text file.", &TForm1::ExportHostfile},
+      {1, "Merge Hosts File entries from file",
+       "Merge entries from a txt file to the current displayed list of hosts file entries.",
+       &TForm1::MergeHostsFile},
+      {2, "Add New Entries to the List", "Add new entries to the list.", &TForm1::AddNewEntries},
+      {2, "Edit All Entries of the List", "Open the editor to edit the list entries.",
+       &TForm1::EditEntries},
+      {2, "Select All Entries in the List", "Select all entries in the list",
+       &TForm1::btnselallClick},
+      {2, "Deselect All Entries of the List", "Deselect all entries", &TForm1::btnselnoneClick},
+      {2, "Invert Selection", "Invert the selection", &TForm1::btninvertClick},
+      {2, "Remove Selected Entries from List", "Remove the selected entries from the list",
+       &TForm1::btnremoveClick},
+      {2, "Remove Double Entries from List",
+       "Removes double entries from the list. It will also sort the list.",
+       &TForm1::RemoveDoubleEntries},
+  };
   const auto& groups = form.RzGroupBar1.Groups();
   EXPECT_EQ(groups[0].Caption(), "Windows Hosts File");
   EXPECT_EQ(groups[1].Caption(), "Import and Export");
@@ -51,10 +88,20 @@ TEST_F(TForm1Test, PanelHoldsEveryItemWithItsHandler) {
   EXPECT_EQ(groups[0].Items().size(), 6u);
   EXPECT_EQ(groups[1].Items().size(), 3u);
   EXPECT_EQ(groups[2].Items().size(), 7u);
-  EXPECT_EQ(groups[0].Items()[0].OnClick(), nullptr);  // the status line is static text
-  EXPECT_TRUE(groups[0].Items()[0].Bold());
+
+  std::size_t next[3] = {2, 0, 0};
+  for (const Item& item : expected) {
+    const GroupItem& actual = groups[item.group].Items()[next[item.group]++];
+    EXPECT_EQ(actual.Caption(), item.caption);
+    EXPECT_EQ(actual.Hint(), item.hint);
+    EXPECT_EQ(actual.OnClick(), item.handler) << item.caption;
+    EXPECT_FALSE(actual.Bold());
+    EXPECT_EQ(actual.FontColor(), kDefaultColor);
+  }
+  const GroupItem& status = groups[0].Items()[0];
+  EXPECT_EQ(status.OnClick(), nullptr);  // the status line is static text
+  EXPECT_TRUE(status.Bold());
   EXPECT_EQ(groups[0].Items()[1].OnClick(), &TForm1::ProtectHostsFile);
-  EXPECT_EQ(groups[2].Items()[6].OnClick(), &TForm1::RemoveDoubleEntries);
 }
 
 TEST_F(TForm1Test, ListChangesAndCountReachTheView) {

@@ -181,6 +181,18 @@ TEST_F(MainWindowSelectionTest, ClicksSelectRowsInTheModel) {
   EXPECT_TRUE(form.Entries().IsSelected(8));
 }
 
+TEST_F(MainWindowSelectionTest, TheListGetsTheFocusBackAfterAMessageBox) {
+  ASSERT_EQ(GetFocus(), window.lvhosts());
+  // A real message box takes the activation; closing it gives it back.
+  SetTimer(window.Handle(), 1, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (HWND box = FindWindowA("#32770", "Vantrel")) PostMessageA(box, WM_COMMAND, IDOK, 0);
+  });
+  MessageBoxA(window.Handle(), "Box", "Vantrel", MB_OK);
+  PumpMessages();
+  EXPECT_EQ(GetFocus(), window.lvhosts());
+}
+
 TEST_F(MainWindowSelectionTest, TheViewShowsTheModelsSelection) {
   form.Entries().SetSelected(3, true);
   EXPECT_TRUE(ViewSelected(3));
