@@ -72,9 +72,29 @@ void BuildText(benchmark::State& state) {
 }
 BENCHMARK(BuildText)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// The whole write: text, temporary file, flush to disk, rename.
+// The real file system without the flush to disk: what is left is the
+// writer's own work, comparable with `cat file > /dev/null`, which never syncs.
+class UnsyncedFileSystem : public PosixFileSystem {
+ public:
+  std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::string& error) override {
+    struct Unsynced : WritableFile {
+      std::unique_ptr<WritableFile> file;
+      std::size_t Write(const char* data, std::size_t size) override { return file->Write(data, size); }
+      bool Flush() override { return true; }
+    };
+    auto inner = PosixFileSystem::CreateNew(path, error);
+    if (!inner) return nullptr;
+    auto wrapped = std::make_unique<Unsynced>();
+    wrapped->file = std::move(inner);
+    return wrapped;
+  }
+};
+
+// The whole write: text, temporary file, flush to disk (unless the file
+// system skips it), rename.
+template <class Files>
 void SaveHostsFileCommand(benchmark::State& state) {
-  PosixFileSystem files;
+  Files files;
   testing::FakePlatform fake;
   Platform platform{files, fake.system, fake.version, fake.profile, fake.ui, fake.view};
   TForm1 form(platform);
@@ -85,7 +105,10 @@ void SaveHostsFileCommand(benchmark::State& state) {
       static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(out)));
   std::filesystem::remove(out);
 }
-BENCHMARK(SaveHostsFileCommand)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(SaveHostsFileCommand, PosixFileSystem)
+    ->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(SaveHostsFileCommand, UnsyncedFileSystem)
+    ->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vantrel
