@@ -3,6 +3,12 @@
 #include <algorithm>
 
 namespace vantrel {
+namespace {
+
+static_assert(kWheelDeltaPerNotch % kWheelStepPixels == 0, "a pixel is whole wheel units");
+constexpr int kWheelUnitsPerPixel = kWheelDeltaPerNotch / kWheelStepPixels;
+
+}  // namespace
 
 PanelLayout::PanelLayout(const PanelMetrics& metrics, const std::vector<GroupShape>& groups,
                          const MeasureLines& measure)
@@ -53,13 +59,6 @@ int PanelLayout::MaxScroll() const { return std::max(0, contentHeight_ - clientH
 
 int PanelLayout::ClampScroll(int offset) const { return std::clamp(offset, 0, MaxScroll()); }
 
-int PanelLayout::ScrollAfterWheel(int offset, int wheelDelta) const {
-  const long long moved =
-      static_cast<long long>(wheelDelta) * kWheelStepPixels / kWheelDeltaPerNotch;
-  const long long target = static_cast<long long>(offset) - moved;
-  return static_cast<int>(std::clamp<long long>(target, 0, MaxScroll()));
-}
-
 PanelHit PanelLayout::HitTest(int x, int y, int scroll) const {
   // Parts scrolled out of view cannot be hit (a captured pointer may be outside).
   if (x < 0 || x >= layoutWidth_ || y < 0 || y >= clientHeight_) return {};
@@ -72,6 +71,15 @@ PanelHit PanelLayout::HitTest(int x, int y, int scroll) const {
     }
   }
   return {};
+}
+
+int WheelAccumulator::OffsetChange(int wheelDelta) {
+  if ((wheelDelta < 0 && pending_ > 0) || (wheelDelta > 0 && pending_ < 0)) pending_ = 0;
+  // Wide enough for any int delta plus the few units kept.
+  const long long units = static_cast<long long>(pending_) + wheelDelta;
+  pending_ = static_cast<int>(units % kWheelUnitsPerPixel);
+  // Turning away from the user scrolls up: the offset shrinks.
+  return static_cast<int>(-(units / kWheelUnitsPerPixel));
 }
 
 }  // namespace vantrel

@@ -75,8 +75,6 @@ class PanelLayout {
   bool NeedsScrollBar() const { return contentHeight_ > clientHeight_; }
   int MaxScroll() const;
   int ClampScroll(int offset) const;
-  // Scroll offset after the wheel turned by `wheelDelta` (positive: away from the user, up).
-  int ScrollAfterWheel(int offset, int wheelDelta) const;
 
   // `x`, `y` in client coordinates with the content scrolled by `scroll`.
   PanelHit HitTest(int x, int y, int scroll) const;
@@ -89,6 +87,20 @@ class PanelLayout {
   int contentHeight_ = 0;
   int clientHeight_ = 0;
   int layoutWidth_ = 0;
+};
+
+// Turns wheel deltas into whole pixels of scrolling. High-resolution wheels
+// and touchpads send fractions of a notch: what is too little for a pixel is
+// kept for the next message instead of being lost. Turning the other way
+// drops what was kept, so the panel follows the new direction at once.
+class WheelAccumulator {
+ public:
+  // How far one wheel message moves the scroll offset (`wheelDelta` positive:
+  // turned away from the user, which scrolls up).
+  int OffsetChange(int wheelDelta);
+
+ private:
+  int pending_ = 0;  // wheel units short of a whole pixel, signed as they turned
 };
 
 }  // namespace vantrel

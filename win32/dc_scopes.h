@@ -18,13 +18,14 @@ class SelectedObject {
   HGDIOBJ previous_;
 };
 
-// A window's client DC (GetDC / ReleaseDC).
-class ClientDc {
+// A window's DC from `AcquireDc`, given back with ReleaseDC.
+template <HDC(WINAPI* AcquireDc)(HWND)>
+class ReleasedDc {
  public:
-  explicit ClientDc(HWND hwnd) : hwnd_(hwnd), dc_(GetDC(hwnd)) {}
-  ~ClientDc() { ReleaseDC(hwnd_, dc_); }
-  ClientDc(const ClientDc&) = delete;
-  ClientDc& operator=(const ClientDc&) = delete;
+  explicit ReleasedDc(HWND hwnd) : hwnd_(hwnd), dc_(AcquireDc(hwnd)) {}
+  ~ReleasedDc() { ReleaseDC(hwnd_, dc_); }
+  ReleasedDc(const ReleasedDc&) = delete;
+  ReleasedDc& operator=(const ReleasedDc&) = delete;
   HDC Get() const { return dc_; }
 
  private:
@@ -32,19 +33,10 @@ class ClientDc {
   HDC dc_;
 };
 
-// A window's DC including the non-client area (GetWindowDC / ReleaseDC).
-class WindowDc {
- public:
-  explicit WindowDc(HWND hwnd) : hwnd_(hwnd), dc_(GetWindowDC(hwnd)) {}
-  ~WindowDc() { ReleaseDC(hwnd_, dc_); }
-  WindowDc(const WindowDc&) = delete;
-  WindowDc& operator=(const WindowDc&) = delete;
-  HDC Get() const { return dc_; }
-
- private:
-  HWND hwnd_;
-  HDC dc_;
-};
+// The client area only.
+using ClientDc = ReleasedDc<&GetDC>;
+// The whole window, non-client area included.
+using WindowDc = ReleasedDc<&GetWindowDC>;
 
 // BeginPaint / EndPaint.
 class PaintScope {

@@ -102,7 +102,7 @@ LRESULT GroupBar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnVScroll(LOWORD(wParam));
       return 0;
     case WM_MOUSEWHEEL:
-      ScrollTo(layout_.ScrollAfterWheel(scroll_, GET_WHEEL_DELTA_WPARAM(wParam)));
+      ScrollTo(scroll_ + wheel_.OffsetChange(GET_WHEEL_DELTA_WPARAM(wParam)));
       return 0;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:

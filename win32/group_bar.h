@@ -67,6 +67,7 @@ class GroupBar {
   GroupBarPainter painter_;
   PanelLayout layout_;
   int scroll_ = 0;
+  WheelAccumulator wheel_;
   PointerState pointer_;
   bool trackingLeave_ = false;
   bool relayingOut_ = false;

@@ -42,12 +42,6 @@ void HorizontalGradient(HDC dc, const RECT& rect, COLORREF from, COLORREF to) {
   }
 }
 
-UniqueFont MakeUnderlinedArial(int height) {
-  return UniqueFont(CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, TRUE, FALSE, ANSI_CHARSET,
-                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                DEFAULT_PITCH | FF_SWISS, "Arial"));
-}
-
 int FontHeight(HDC dc, HFONT font) {
   const SelectedObject selected(dc, font);
   TEXTMETRICA metrics{};
@@ -88,7 +82,7 @@ struct Palette {
 GroupBarPainter::GroupBarPainter()
     : captionFont_(MakeArial(-13, true)),
       itemFont_(MakeArial(-12, false)),
-      itemHotFont_(MakeUnderlinedArial(-12)),
+      itemHotFont_(MakeArial(-12, false, true)),
       boldFont_(MakeArial(-12, true)),
       images_(ImageList_LoadImageA(GetModuleHandleA(nullptr), VANTREL_RES_GROUPIMAGES,
                                    kImageSize, 0, VANTREL_GROUPIMAGES_KEY, IMAGE_BITMAP,

@@ -27,10 +27,11 @@ using UniqueHandle = std::unique_ptr<void, KernelHandleDeleter>;
 
 // Arial at the given character height (negative: the height without the
 // internal leading), ANSI character set.
-inline UniqueFont MakeArial(int height, bool bold) {
-  return UniqueFont(CreateFontA(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                                ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial"));
+inline UniqueFont MakeArial(int height, bool bold, bool underlined = false) {
+  return UniqueFont(CreateFontA(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE,
+                                underlined ? TRUE : FALSE, FALSE, ANSI_CHARSET,
+                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                DEFAULT_PITCH | FF_SWISS, "Arial"));
 }
 
 }  // namespace vantrel::win32

@@ -25,6 +25,12 @@ std::vector<GroupShape> Shapes(bool open0, bool open1, bool open2) {
 
 const MeasureLines kOneLine = [](std::size_t, std::size_t, int) { return 1; };
 
+// Where the panel scrolls to after one wheel message, as the group bar does it.
+int ScrollAfterWheel(const PanelLayout& layout, int offset, int wheelDelta) {
+  WheelAccumulator wheel;
+  return layout.ClampScroll(offset + wheel.OffsetChange(wheelDelta));
+}
+
 TEST(PanelLayout, OpenGroupsStackCaptionAndItemsWithSpacing) {
   const PanelLayout layout(Metrics(), Shapes(true, true, true), kOneLine);
   const auto& g = layout.Groups();
@@ -105,7 +111,7 @@ TEST(PanelLayout, OverflowNarrowsTheGroupsForTheScrollBarAndBoundsScrolling) {
                             WheelCase{25, 120, 15},      // one notch up
                             WheelCase{5, 240, 0},        // stops at the top
                             WheelCase{max - 3, -120, max}}) {  // stops at the bottom
-    EXPECT_EQ(layout.ScrollAfterWheel(c.offset, c.delta), c.expected)
+    EXPECT_EQ(ScrollAfterWheel(layout, c.offset, c.delta), c.expected)
         << "offset " << c.offset << " delta " << c.delta;
   }
 }
@@ -114,7 +120,7 @@ TEST(PanelLayout, ContentThatFitsNeverScrolls) {
   const PanelLayout layout(Metrics(), Shapes(false, false, false), kOneLine);
   EXPECT_EQ(layout.MaxScroll(), 0);
   EXPECT_EQ(layout.ClampScroll(30), 0);
-  EXPECT_EQ(layout.ScrollAfterWheel(0, -120), 0);
+  EXPECT_EQ(ScrollAfterWheel(layout, 0, -120), 0);
 }
 
 TEST(PanelLayout, HitTestFindsCaptionsAndItemsAtTheScrollOffset) {
@@ -143,6 +149,30 @@ TEST(PanelLayout, HitTestFindsCaptionsAndItemsAtTheScrollOffset) {
        }) {
     EXPECT_EQ(layout.HitTest(c.x, c.y, c.scroll), c.expected)
         << "at " << c.x << "," << c.y << " scrolled " << c.scroll;
+  }
+}
+
+TEST(WheelAccumulator, SmallDeltasAddUpToTenPixelsANotchWhicheverWayTheyTurn) {
+  struct WheelRun {
+    const char* what;
+    std::vector<int> deltas;
+    std::vector<int> offsetChanges;  // one per message
+  };
+  for (const WheelRun& run : {
+           WheelRun{"whole notches", {-120, 240, 0}, {10, -20, 0}},
+           WheelRun{"quarter notches down", {-30, -30, -30, -30}, {2, 3, 2, 3}},
+           WheelRun{"quarter notches up", {30, 30, 30, 30}, {-2, -3, -2, -3}},
+           WheelRun{"thirds of a notch", {40, 40, 40}, {-3, -3, -4}},
+           WheelRun{"less than a pixel each", {-5, -5, -5}, {0, 0, 1}},
+           WheelRun{"a turn back drops the part pixel", {-6, 6, 6}, {0, 0, -1}},
+           WheelRun{"a turn back after part notches", {-30, 30, 30}, {2, -2, -3}},
+           WheelRun{"a notch and a bit", {-126, -6}, {10, 1}},
+           WheelRun{"the largest deltas", {32767, -32768}, {-2730, 2730}},
+       }) {
+    WheelAccumulator wheel;
+    std::vector<int> changes;
+    for (const int delta : run.deltas) changes.push_back(wheel.OffsetChange(delta));
+    EXPECT_EQ(changes, run.offsetChanges) << run.what;
   }
 }
 

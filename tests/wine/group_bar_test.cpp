@@ -135,9 +135,10 @@ class ShortGroupBarTest : public GroupBarFixture {
  protected:
   void SetUp() override { Create(200); }
   // Positive notches turn the wheel away from the user.
-  void Wheel(int notches) {
-    const auto delta = static_cast<WORD>(static_cast<short>(notches * WHEEL_DELTA));
-    SendMessageA(bar->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, delta), 0);
+  void Wheel(int notches) { WheelBy(notches * WHEEL_DELTA); }
+  void WheelBy(int delta) {
+    const auto word = static_cast<WORD>(static_cast<short>(delta));
+    SendMessageA(bar->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, word), 0);
   }
 };
 
@@ -163,6 +164,19 @@ TEST_F(ShortGroupBarTest, OverflowingGroupsGetAScrollBarAndTheWheelScrollsTenPix
   Click(ItemPoint(2, 6));
   ASSERT_EQ(clicked.size(), 1u);
   EXPECT_EQ(clicked[0], &Item(2, 6));
+}
+
+TEST_F(ShortGroupBarTest, FractionsOfANotchAddUpToTheSameTenPixels) {
+  for (int i = 0; i < 4; ++i) WheelBy(-30);
+  EXPECT_EQ(bar->ScrollOffset(), 10);
+  for (int i = 0; i < 3; ++i) WheelBy(-40);
+  EXPECT_EQ(bar->ScrollOffset(), 20);
+  WheelBy(-6);  // half a pixel, then back the other way
+  for (int i = 0; i < 4; ++i) WheelBy(30);
+  EXPECT_EQ(bar->ScrollOffset(), 10);
+  SCROLLINFO info{sizeof(info), SIF_POS};
+  GetScrollInfo(bar->Handle(), SB_VERT, &info);
+  EXPECT_EQ(info.nPos, 10);
 }
 
 TEST_F(ShortGroupBarTest, ClosingGroupsUntilTheyFitRemovesTheScrollBar) {
