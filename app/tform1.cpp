@@ -1,5 +1,7 @@
 #include "app/tform1.h"
 
+#include <new>
+
 #include "app/window_rules.h"
 
 namespace vantrel {
@@ -36,6 +38,9 @@ void TForm1::btnexitClick() {
 void TForm1::Dispatch(const std::function<void()>& command) {
   try {
     command();
+  } catch (const std::bad_alloc&) {
+    platform_.ui.SetBusyCursor(false);
+    platform_.ui.ShowError(WithClosingFullStop("Out of memory"));
   } catch (const std::exception& error) {
     platform_.ui.SetBusyCursor(false);
     platform_.ui.ShowError(WithClosingFullStop(error.what()));
@@ -63,7 +68,10 @@ void TForm1::UpdateEntryCount() {
 std::string TForm1::ExecutableFolder() {
   const std::string exe = platform_.system.ExecutablePath();
   const std::size_t slash = exe.find_last_of("\\/:");
-  return slash == std::string::npos ? std::string() : exe.substr(0, slash);
+  if (slash == std::string::npos) return std::string();
+  // "E:" alone would mean drive E's current folder; its root is "E:\".
+  const bool driveRoot = slash == 2 && exe[1] == ':';
+  return exe.substr(0, driveRoot || exe[slash] == ':' ? slash + 1 : slash);
 }
 
 }  // namespace vantrel

@@ -84,6 +84,11 @@ std::optional<HostsEntryView> ParseHostsLine(std::string_view line) {
 }
 
 void AdoptHostsText(std::string&& text, EntryList& list) {
+  // Nothing after the first NUL is read: neither counted nor kept.
+  if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
+    text.resize(nul);
+    if (text.capacity() > 2 * text.size() + 4096) text.shrink_to_fit();  // let the tail go
+  }
   // Rows address their text with 32-bit offsets; a larger text is copied.
   if (text.size() >= UINT32_MAX) return AppendHostsText(text, list);
   if (!HasEntry(text)) return;  // the list would keep a text no row uses
@@ -93,6 +98,7 @@ void AdoptHostsText(std::string&& text, EntryList& list) {
 }
 
 void AppendHostsText(std::string_view text, EntryList& list) {
+  text = text.substr(0, text.find('\0'));  // the text ends at its first NUL
   const EntryEstimate estimate = EstimateEntries(text);
   list.Reserve(estimate.rows, estimate.textBytes);
   ForEachEntry(text, [&](const HostsEntryView& e) { list.Append(e.targetIP, e.sourceDomain); });

@@ -11,6 +11,7 @@ namespace vantrel {
 constexpr std::uint32_t kInvalidFileAttributes = 0xFFFFFFFFu;
 constexpr std::uint32_t kAttributeReadOnly = 0x1u;
 constexpr std::uint32_t kAttributeDirectory = 0x10u;
+constexpr std::uint32_t kAttributeArchive = 0x20u;
 
 // A file opened for writing; closed when destroyed.
 class WritableFile {

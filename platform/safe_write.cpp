@@ -63,20 +63,27 @@ void WriteFileSafely(FileSystem& files, const std::string& target,
 
   std::string tempName;
   std::unique_ptr<WritableFile> temp = CreateTemporary(files, target, tempName);
-  const bool written = writeContent(*temp) && temp->Flush();
-  temp.reset();  // closed before it is renamed or deleted
-  if (!written) {
-    files.RemoveFile(tempName);
-    throw AppError("Stream write error");
-  }
-
-  if (!files.ReplaceWith(target, tempName, error)) {
-    files.RemoveFile(tempName);
-    throw AppError(CannotCreate(target, error));
+  // Whatever ends the write early (a short write, a failed replace, or an
+  // exception such as running out of memory), the temporary file goes.
+  bool replaced = false;
+  const auto cleanUp = [&] {
+    temp.reset();  // closed before it is renamed or deleted
+    if (!replaced) files.RemoveFile(tempName);
+  };
+  try {
+    const bool written = writeContent(*temp) && temp->Flush();
+    temp.reset();
+    if (!written) throw AppError("Stream write error");
+    replaced = files.ReplaceWith(target, tempName, error);
+    if (!replaced) throw AppError(CannotCreate(target, error));
+  } catch (...) {
+    cleanUp();
+    throw;
   }
   // Some replace operations drop hidden and system bits; the content is in
   // place either way, so a failure here is not reported as a failed write.
-  if (existed) files.SetAttributes(target, oldAttributes);
+  // New content is marked for the next backup, as an overwrite would be.
+  if (existed) files.SetAttributes(target, oldAttributes | kAttributeArchive);
 }
 
 }  // namespace vantrel

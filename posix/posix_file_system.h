@@ -7,8 +7,6 @@
 
 namespace vantrel {
 
-constexpr std::uint32_t kAttributeArchive = 0x20u;
-
 class PosixFileSystem : public FileSystem {
  public:
   std::uint32_t GetAttributes(const std::string& path) override;

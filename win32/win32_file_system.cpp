@@ -58,10 +58,22 @@ bool Succeeded(DWORD code, std::string& error) { return code == ERROR_SUCCESS ||
 
 // A name beside `base` that no file has, for ReplaceFileA's backup.
 std::string UnusedName(const std::string& base) {
-  for (int n = 0;; ++n) {
+  for (unsigned n = 0; n < 1000; ++n) {
     std::string name = base + ".old" + (n == 0 ? std::string() : std::to_string(n));
     if (GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES) return name;
   }
+  return base + ".old";  // ReplaceFileA then fails cleanly, nothing is lost
+}
+
+// Renames `from` to `to` (replacing it), written through to the disk.
+DWORD MoveRetrying(const std::string& from, const std::string& to) {
+  return Retrying(
+      [&]() -> DWORD {
+        return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                   ? ERROR_SUCCESS
+                   : GetLastError();
+      },
+      IsReplaceConflict);
 }
 
 // The backup holds the replaced bytes and may carry their read-only bit.
@@ -133,10 +145,14 @@ bool Win32FileSystem::ReadWholeFile(const std::string& path, std::string& bytes,
   if (!GetFileSizeEx(file.get(), &size)) return Fail(GetLastError(), error);
   // Hosts text of 4 GB or more is no hosts file; refusing it keeps every size
   // below in 32 bits on both editions.
+  // The 32-bit edition's strings stop at 2 GB: beyond what a string can
+  // hold, or what memory gives, it is a lack of memory.
   if (size.QuadPart >= 0xFFFFFFFFLL) return Fail(ERROR_FILE_TOO_LARGE, error);
+  if (static_cast<unsigned long long>(size.QuadPart) > bytes.max_size())
+    return Fail(ERROR_NOT_ENOUGH_MEMORY, error);
   try {
     bytes.assign(static_cast<std::size_t>(size.QuadPart), '\0');
-  } catch (const std::bad_alloc&) {
+  } catch (const std::exception&) {  // bad_alloc, length_error
     return Fail(ERROR_NOT_ENOUGH_MEMORY, error);
   }
 
@@ -171,17 +187,8 @@ std::unique_ptr<WritableFile> Win32FileSystem::CreateNew(const std::string& path
 
 bool Win32FileSystem::ReplaceWith(const std::string& target, const std::string& replacement,
                                   std::string& error) {
-  if (GetFileAttributesA(target.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    const DWORD code = Retrying(
-        [&]() -> DWORD {
-          return MoveFileExA(replacement.c_str(), target.c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-                     ? ERROR_SUCCESS
-                     : GetLastError();
-        },
-        IsReplaceConflict);
-    return Succeeded(code, error);
-  }
+  if (GetFileAttributesA(target.c_str()) == INVALID_FILE_ATTRIBUTES)
+    return Succeeded(MoveRetrying(replacement, target), error);
 
   // A backup name makes every partial failure leave the old file under a
   // name of its own, from where it is put back.
@@ -194,14 +201,27 @@ bool Win32FileSystem::ReplaceWith(const std::string& target, const std::string& 
                    : GetLastError();
       },
       IsReplaceConflict);
-  if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)  // the old file sits at the backup name
-    MoveFileExA(backup.c_str(), target.c_str(), 0);
-  if (code == ERROR_SUCCESS) RemoveBackup(backup);
-  return Succeeded(code, error);
+  if (code == ERROR_SUCCESS) {
+    RemoveBackup(backup);
+    return true;
+  }
+  if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+    // The old file sits at the backup name and the target's name is free:
+    // put the complete new file there, or else the old one back, so that the
+    // target is never left missing.
+    if (MoveRetrying(replacement, target) == ERROR_SUCCESS) {
+      RemoveBackup(backup);
+      return true;
+    }
+    MoveRetrying(backup, target);
+  }
+  return Fail(code, error);
 }
 
 bool Win32FileSystem::RemoveFile(const std::string& path) {
-  return DeleteFileA(path.c_str()) != FALSE;
+  // A scanner may still hold a file that was just closed.
+  return Retrying([&]() -> DWORD { return DeleteFileA(path.c_str()) ? ERROR_SUCCESS : GetLastError(); },
+                  IsSharingConflict) == ERROR_SUCCESS;
 }
 
 }  // namespace vantrel::win32

@@ -127,6 +127,19 @@ TEST(AdoptHostsText, KeepsTheTextOnlyWhenRowsPointIntoIt) {
   EXPECT_EQ(list.Row(0), (HostsEntry{"short", "1"}));
 }
 
+// A file whose first NUL hides megabytes of entries: they are neither read
+// nor kept, nor reserved for.
+TEST(AdoptHostsText, NothingAfterTheFirstNulIsCountedOrKept) {
+  std::string text = "1.1.1.1 a\n";
+  text.push_back('\0');
+  for (int i = 0; i < 200000; ++i) text += "2.2.2.2 b\n";
+  EntryList list;
+  AdoptHostsText(std::move(text), list);
+  ASSERT_EQ(list.Count(), 1u);
+  EXPECT_EQ(list.TextBytes(), 10u);
+  EXPECT_LT(list.MemoryBytes(), 64u * 1024);
+}
+
 TEST(AppendHostsText, LargeTextWithLongLinesReadsEveryEntry) {
   // Big enough for the reserve estimate, with a megabyte line in the middle
   // and lines whose density changes along the text.

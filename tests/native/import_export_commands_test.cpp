@@ -51,6 +51,22 @@ TEST_F(ImportExportTest, EachDialogIsSetUpBeforeItIsShown) {
   }
 }
 
+TEST_F(ImportExportTest, TheInitialFolderIsTheExecutablesFolder) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"C:\\Tools\\Vantrel.exe", "C:\\Tools"},
+      {"C:\\a.b\\Vantrel", "C:\\a.b"},
+      {"E:\\Vantrel.exe", "E:\\"},  // a drive's root keeps its backslash
+      {"\\\\server\\share\\Vantrel.exe", "\\\\server\\share"},
+  };
+  for (const auto& [exe, folder] : cases) {
+    fake.system.executablePath = exe;
+    fake.ui.dialogsShown.clear();
+    form.ImportHostfile(nullptr);
+    ASSERT_EQ(fake.ui.dialogsShown.size(), 1u);
+    EXPECT_EQ(fake.ui.dialogsShown[0].initialFolder, folder) << exe;
+  }
+}
+
 TEST_F(ImportExportTest, CancellingChangesNothing) {
   for (auto command : {&TForm1::ImportHostfile, &TForm1::MergeHostsFile, &TForm1::ExportHostfile}) {
     const auto filesBefore = fake.files.files.size();

@@ -74,6 +74,26 @@ TEST_F(SafeWriteTest, ReplacesAnExistingTargetAndKeepsItsAttributes) {
   EXPECT_EQ(files.files.size(), 2u);
 }
 
+TEST_F(SafeWriteTest, NewContentIsMarkedForTheNextBackup) {
+  files.files[kTarget] = FakeFile{"old bytes", 0x06};  // hidden, system, no archive bit
+  WriteFileSafely(files, kTarget, kNewBytes);
+  EXPECT_EQ(files.files[kTarget].attributes, 0x26u);
+}
+
+// An exception from the writer (running out of memory on a huge list, say)
+// must not leave the temporary file behind either.
+TEST_F(SafeWriteTest, AWriterThatThrowsLeavesNoTemporaryFile) {
+  files.files[kTarget] = FakeFile{"old bytes", 0x20};
+  EXPECT_THROW(WriteFileSafely(files, kTarget,
+                               [](WritableFile& file) -> bool {
+                                 file.Write("partial", 7);
+                                 throw std::bad_alloc();
+                               }),
+               std::bad_alloc);
+  EXPECT_EQ(files.files[kTarget].bytes, "old bytes");
+  EXPECT_EQ(files.files.size(), 2u);  // folder and target
+}
+
 TEST_F(SafeWriteTest, ATakenTemporaryNameIsPassedOverAndLeftAlone) {
   files.firstNameTaken = true;
   WriteFileSafely(files, kTarget, kNewBytes);
