@@ -70,6 +70,8 @@ class TForm1 {
 
  private:
   std::string ExecutableFolder();
+  // Import and merge: a file chosen in od, read in replace or append mode.
+  void LoadChosenFile(const char* title, bool append);
   std::string SettingsPath();
 
   Platform& platform_;

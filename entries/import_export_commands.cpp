@@ -17,17 +17,15 @@ void PrepareDialog(FileDialog& dialog, const char* title, const std::string& fol
 
 }  // namespace
 
-void TForm1::ImportHostfile(GroupItem*) {
-  PrepareDialog(od, "Import Hosts File...", ExecutableFolder());
+void TForm1::LoadChosenFile(const char* title, bool append) {
+  PrepareDialog(od, title, ExecutableFolder());
   if (!platform_.ui.Execute(od)) return;
-  LoadHostsFile(od.fileName, false);
+  LoadHostsFile(od.fileName, append);
 }
 
-void TForm1::MergeHostsFile(GroupItem*) {
-  PrepareDialog(od, "Merge Entries from...", ExecutableFolder());
-  if (!platform_.ui.Execute(od)) return;
-  LoadHostsFile(od.fileName, true);
-}
+void TForm1::ImportHostfile(GroupItem*) { LoadChosenFile("Import Hosts File...", false); }
+
+void TForm1::MergeHostsFile(GroupItem*) { LoadChosenFile("Merge Entries from...", true); }
 
 void TForm1::ExportHostfile(GroupItem*) {
   PrepareDialog(sd, "Export Hosts File...", ExecutableFolder());

@@ -65,13 +65,15 @@ std::string UnusedName(const std::string& base) {
   return base + ".old";  // ReplaceFileA then fails cleanly, nothing is lost
 }
 
+// ERROR_SUCCESS when a call that reports through GetLastError succeeded.
+DWORD Outcome(BOOL succeeded) { return succeeded ? ERROR_SUCCESS : GetLastError(); }
+
 // Renames `from` to `to` (replacing it), written through to the disk.
 DWORD MoveRetrying(const std::string& from, const std::string& to) {
   return Retrying(
-      [&]() -> DWORD {
-        return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-                   ? ERROR_SUCCESS
-                   : GetLastError();
+      [&] {
+        return Outcome(
+            MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
       },
       IsReplaceConflict);
 }
@@ -80,7 +82,7 @@ DWORD MoveRetrying(const std::string& from, const std::string& to) {
 void RemoveBackup(const std::string& backup) {
   SetFileAttributesA(backup.c_str(), FILE_ATTRIBUTE_NORMAL);
   const DWORD code = Retrying(
-      [&]() -> DWORD { return DeleteFileA(backup.c_str()) ? ERROR_SUCCESS : GetLastError(); },
+      [&] { return Outcome(DeleteFileA(backup.c_str())); },
       IsReplaceConflict);
   if (code != ERROR_SUCCESS && code != ERROR_FILE_NOT_FOUND)
     MoveFileExA(backup.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
@@ -194,11 +196,9 @@ bool Win32FileSystem::ReplaceWith(const std::string& target, const std::string& 
   // name of its own, from where it is put back.
   const std::string backup = UnusedName(replacement);
   const DWORD code = Retrying(
-      [&]() -> DWORD {
-        return ReplaceFileA(target.c_str(), replacement.c_str(), backup.c_str(),
-                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-                   ? ERROR_SUCCESS
-                   : GetLastError();
+      [&] {
+        return Outcome(ReplaceFileA(target.c_str(), replacement.c_str(), backup.c_str(),
+                                    REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr));
       },
       IsReplaceConflict);
   if (code == ERROR_SUCCESS) {
@@ -220,8 +220,8 @@ bool Win32FileSystem::ReplaceWith(const std::string& target, const std::string& 
 
 bool Win32FileSystem::RemoveFile(const std::string& path) {
   // A scanner may still hold a file that was just closed.
-  return Retrying([&]() -> DWORD { return DeleteFileA(path.c_str()) ? ERROR_SUCCESS : GetLastError(); },
-                  IsSharingConflict) == ERROR_SUCCESS;
+  return Retrying([&] { return Outcome(DeleteFileA(path.c_str())); }, IsSharingConflict) ==
+         ERROR_SUCCESS;
 }
 
 }  // namespace vantrel::win32

@@ -103,8 +103,7 @@ TEST_F(HostsFileIoTest, AFileThatCannotBeOpenedReachesTheErrorBoxAfterCleanUp) {
   const std::vector<Case> cases = {
       {"C:\\data\\missing.txt", "The system cannot find the file specified."},
       {"C:\\data", "Access is denied."},  // a folder chosen as the file
-      {"C:\\data\\locked.txt",
-       "The process cannot access the file because it is being used by another process."},
+      {"C:\\data\\locked.txt", testing::kSharingViolationText},
   };
   for (const Case& c : cases) {
     for (const bool append : {false, true}) {

@@ -13,38 +13,26 @@
 #include "app/tform1.h"
 #include "platform/safe_write.h"
 #include "support/fake_platform.h"
+#include "support/temp_folder.h"
 
 namespace vantrel {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using testing::TempFolder;
 
 class PosixFileSystemTest : public ::testing::Test {
  protected:
-  PosixFileSystemTest() {
-    std::string pattern = (fs::temp_directory_path() / "vantrel-posix-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
-  }
-  ~PosixFileSystemTest() override {
-    std::error_code ignored;
-    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(folder_, ignored);
-  }
-
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string Path(const std::string& name) const { return temp_.File(name); }
+  void Put(const std::string& name, const std::string& bytes) const { TempFolder::Write(Path(name), bytes); }
+  std::string Get(const std::string& name) const { return TempFolder::Read(Path(name)); }
   std::size_t EntriesInFolder() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), {}));
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(temp_.Path()), {}));
   }
 
-  fs::path folder_;
+  TempFolder temp_;
+  const fs::path& folder_ = temp_.Path();
   PosixFileSystem files;
 };
 

@@ -103,8 +103,7 @@ TEST_F(SafeWriteTest, ATakenTemporaryNameIsPassedOverAndLeftAlone) {
 }
 
 TEST_F(SafeWriteTest, FailuresLeaveTheOldTargetAndNoTemporaryFile) {
-  const std::string busy =
-      "The process cannot access the file because it is being used by another process.";
+  const std::string& busy = testing::kSharingViolationText;
   struct Case {
     std::string name;
     std::function<void(RecordingFileSystem&)> fault;

@@ -12,6 +12,10 @@
 
 namespace vantrel::testing {
 
+// What Windows says of a file another program holds open.
+inline const std::string kSharingViolationText =
+    "The process cannot access the file because it is being used by another process.";
+
 struct FakeFile {
   std::string bytes;
   std::uint32_t attributes = 0x20;  // archive
@@ -48,8 +52,7 @@ class FakeFileSystem : public FileSystem {
     if (it == files.end()) return error = notFound, false;
     if (it->second.attributes & kAttributeDirectory) return error = accessDenied, false;
     if (it->second.lockedForWriting)
-      return error = "The process cannot access the file because it is being used by another process.",
-             false;
+      return error = kSharingViolationText, false;
     bytes = it->second.bytes;
     return true;
   }
@@ -59,8 +62,7 @@ class FakeFileSystem : public FileSystem {
     if ((it->second.attributes & (kAttributeDirectory | kAttributeReadOnly)) != 0)
       return error = accessDenied, false;
     if (it->second.lockedForWriting)
-      return error = "The process cannot access the file because it is being used by another process.",
-             false;
+      return error = kSharingViolationText, false;
     return true;
   }
   std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::string& error) override;

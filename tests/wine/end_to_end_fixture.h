@@ -4,13 +4,12 @@
 // dialogs' initial folder). The hosts file is the prefix's real one.
 #include <windows.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
 #include "app/tform1.h"
 #include "main_window_fixture.h"
+#include "support/temp_folder.h"
 #include "win32/win32_file_system.h"
 #include "win32/win32_profile.h"
 #include "win32/win32_version_info.h"
@@ -23,28 +22,17 @@ class RelocatedSystemInfo : public Win32SystemInfo {
   std::string ExecutablePath() override { return executablePath; }
 };
 
-inline std::string TempFolder(const std::string& name) {
-  char temp[MAX_PATH] = {};
-  GetTempPathA(MAX_PATH, temp);
-  std::string folder = std::string(temp) + name + "-" + std::to_string(GetTickCount64());
-  CreateDirectoryA(folder.c_str(), nullptr);
-  return folder;
-}
+inline std::string ReadBytes(const std::string& path) { return vantrel::testing::TempFolder::Read(path); }
 
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
+// Also over a file left read-only.
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  vantrel::testing::TempFolder::Write(path, bytes);
 }
 
 class EndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = TempFolder("vantrel-e2e");
     system.executablePath = folder + "\\Vantrel.exe";
     Open();
   }
@@ -71,7 +59,8 @@ class EndToEndTest : public ::testing::Test {
   TForm1& form() { return *program; }
   std::string SettingsPath() const { return folder + "\\Vantrel.ini"; }
 
-  std::string folder;
+  vantrel::testing::TempFolder temp;  // removed with its files after the test
+  const std::string folder = temp.Path().string();
   Win32FileSystem files;
   RelocatedSystemInfo system;
   Win32VersionInfo version;

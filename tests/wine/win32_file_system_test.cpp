@@ -10,6 +10,7 @@
 
 #include "app/app_error.h"
 #include "platform/safe_write.h"
+#include "support/temp_folder.h"
 #include "win32/handles.h"
 
 namespace vantrel::win32 {
@@ -22,27 +23,18 @@ const std::string kBusy = SystemErrorText(ERROR_SHARING_VIOLATION);
 
 class Win32FileSystemTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char temp[MAX_PATH];
-    ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
-    folder_ = std::string(temp) + "vantrel-fs-" + std::to_string(GetCurrentProcessId()) + "-" +
-              std::to_string(GetTickCount());
-    ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr));
-  }
+  // Read-only files would keep the folder from going away.
   void TearDown() override {
     for (const auto& entry : fs::directory_iterator(folder_))
       SetFileAttributesA(entry.path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
   }
 
   std::string Path(const std::string& name) const { return folder_ + "\\" + name; }
   void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
+    vantrel::testing::TempFolder::Write(Path(name), bytes);
   }
   std::string Get(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return vantrel::testing::TempFolder::Read(Path(name));
   }
   std::size_t FilesInFolder() const {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), {}));
@@ -55,7 +47,8 @@ class Win32FileSystemTest : public ::testing::Test {
     return UniqueHandle(handle);
   }
 
-  std::string folder_;
+  vantrel::testing::TempFolder temp_;
+  const std::string folder_ = temp_.Path().string();
   Win32FileSystem files;
 };
 
