@@ -14,10 +14,8 @@ class GroupItem;
 class CommandPanel;
 using ItemHandler = void (TForm1::*)(GroupItem* sender);
 
-// COLORREF values (0x00BBGGRR); kDefaultColor uses the group's item font colour.
+// A COLORREF value (0x00BBGGRR) that stands for the group's item font colour.
 constexpr std::uint32_t kDefaultColor = 0xFF000000u;
-constexpr std::uint32_t kColorRed = 0x0000FFu;
-constexpr std::uint32_t kColorGreen = 0x008000u;
 
 class GroupItem {
  public:

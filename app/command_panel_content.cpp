@@ -1,5 +1,6 @@
 #include "app/command_panel.h"
 #include "app/tform1.h"
+#include "hostsfile/hosts_status.h"
 
 namespace vantrel {
 

@@ -6,6 +6,7 @@
 
 #include "app/command_panel.h"
 #include "entries/entry_list.h"
+#include "platform/outcome.h"
 #include "platform/platform.h"
 
 namespace vantrel {
@@ -33,7 +34,8 @@ class TForm1 {
   // Hosts text.
   void LoadHostsFile(const std::string& fileName, bool append);
   void LoadCurrentHostfile();
-  void SaveHostsFile(const std::string& fileName);
+  // A failure carries the platform's text; the caller words it.
+  Outcome SaveHostsFile(const std::string& fileName);
 
   // Panel state settings.
   void LoadGroupState();

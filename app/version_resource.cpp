@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace vantrel {
 namespace {
@@ -120,16 +121,6 @@ std::optional<Node> TranslationTable(const TreeReader& reader, const std::string
   return reader.Child(*strings, block);
 }
 
-// Windows-1252 bytes 0x80-0x9F; 0 where the code page leaves the byte unused.
-constexpr std::array<char16_t, 32> kWindows1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 }  // namespace
 
 std::string VersionResource::TranslationBlock() const {
@@ -149,39 +140,6 @@ std::u16string VersionResource::FindString(std::string_view key) const {
   if (!table) return {};
   const auto entry = reader.Child(*table, key);
   return entry ? reader.Text(*entry) : std::u16string();
-}
-
-std::string VersionResource::GetString(std::string_view key) const {
-  return ToWindows1252(FindString(key));
-}
-
-std::vector<std::string> VersionResource::Keys() const {
-  const TreeReader reader(bytes_);
-  const auto table = TranslationTable(reader, TranslationBlock());
-  std::vector<std::string> keys;
-  if (!table) return keys;
-  for (const Node& entry : reader.Children(*table)) keys.push_back(ToWindows1252(entry.key));
-  return keys;
-}
-
-std::string ToWindows1252(std::u16string_view text) {
-  std::string bytes;
-  bytes.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t unit = text[i];
-    if (unit < 0x100) {
-      bytes.push_back(static_cast<char>(unit));
-      continue;
-    }
-    const auto found = std::find(kWindows1252High.begin(), kWindows1252High.end(), unit);
-    if (found != kWindows1252High.end()) {
-      bytes.push_back(static_cast<char>(0x80 + (found - kWindows1252High.begin())));
-      continue;
-    }
-    if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;
-    bytes.push_back('?');
-  }
-  return bytes;
 }
 
 }  // namespace vantrel

@@ -4,7 +4,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vantrel {
 
@@ -23,19 +22,8 @@ class VersionResource {
   // anything on that path is missing.
   std::u16string FindString(std::string_view key) const;
 
-  // FindString converted to Windows-1252 text.
-  std::string GetString(std::string_view key) const;
-
-  // The keys of that string table in stored order.
-  std::vector<std::string> Keys() const;
-
  private:
   std::span<const unsigned char> bytes_;
 };
-
-// UTF-16 to Windows-1252: code units below 256 map to the same byte, the 27
-// extra characters of 0x80-0x9F (euro sign, curly quotes...) to their bytes,
-// anything else to '?' (one per surrogate pair).
-std::string ToWindows1252(std::u16string_view text);
 
 }  // namespace vantrel

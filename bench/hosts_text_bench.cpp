@@ -100,7 +100,9 @@ void SaveHostsFileCommand(benchmark::State& state) {
   TForm1 form(platform);
   AppendHostsText(Text(static_cast<std::size_t>(state.range(0))), form.Entries());
   const std::string out = (std::filesystem::temp_directory_path() / "vantrel-bench-out.txt").string();
-  for (auto _ : state) form.SaveHostsFile(out);
+  for (auto _ : state) {
+    if (!form.SaveHostsFile(out)) state.SkipWithError("write failed");
+  }
   state.SetBytesProcessed(
       static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(out)));
   std::filesystem::remove(out);

@@ -12,6 +12,5 @@ endif()
 # The load-and-save measuring tool drives the real main-window logic on the
 # POSIX file system.
 if(TARGET measure_hosts_io)
-  target_link_libraries(measure_hosts_io PRIVATE vantrel_posix)
-  target_include_directories(measure_hosts_io PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(measure_hosts_io PRIVATE vantrel_app vantrel_posix)
 endif()

@@ -2,26 +2,23 @@
 # benchmarks and the fuzz target.
 option(VANTREL_SANITIZE "Build with AddressSanitizer and UBSan" OFF)
 if(VANTREL_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 
-file(GLOB VANTREL_POSIX_SOURCES CONFIGURE_DEPENDS posix/*.cpp)
-add_library(vantrel_posix STATIC ${VANTREL_POSIX_SOURCES})
-target_link_libraries(vantrel_posix PUBLIC vantrel_core PkgConfig::ICU)
-target_compile_options(vantrel_posix PRIVATE -Wall -Wextra)
+vantrel_layer(vantrel_posix FOLDERS posix platform DEPENDS vantrel_platform PkgConfig::ICU
+              INCLUDES ${CMAKE_SOURCE_DIR}/resources)
 
 find_package(GTest REQUIRED)
 file(GLOB VANTREL_NATIVE_TESTS CONFIGURE_DEPENDS tests/native/*.cpp)
 add_executable(native_tests ${VANTREL_NATIVE_TESTS})
-target_include_directories(native_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(native_tests PRIVATE vantrel_posix GTest::gtest GTest::gmock GTest::gtest_main)
-target_compile_definitions(native_tests PRIVATE
-  VANTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-  VANTREL_DATA_DIR="${CMAKE_SOURCE_DIR}/../shared/data")
+vantrel_sees_everything(native_tests)
+target_link_libraries(native_tests PRIVATE vantrel_app vantrel_posix
+                      GTest::gtest GTest::gmock GTest::gtest_main)
+target_compile_definitions(native_tests PRIVATE VANTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 include(GoogleTest)
 gtest_discover_tests(native_tests DISCOVERY_TIMEOUT 60)
 
@@ -31,8 +28,10 @@ if(benchmark_FOUND)
   file(GLOB VANTREL_BENCH_SUPPORT CONFIGURE_DEPENDS bench/support/*.cpp)
   if(VANTREL_BENCH_SOURCES)
     add_executable(native_bench ${VANTREL_BENCH_SOURCES} ${VANTREL_BENCH_SUPPORT})
-    target_include_directories(native_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/bench)
-    target_link_libraries(native_bench PRIVATE vantrel_posix benchmark::benchmark benchmark::benchmark_main)
+    vantrel_sees_everything(native_bench)
+    target_include_directories(native_bench PRIVATE ${CMAKE_SOURCE_DIR}/bench)
+    target_link_libraries(native_bench PRIVATE vantrel_app vantrel_posix
+                          benchmark::benchmark benchmark::benchmark_main)
   endif()
 endif()
 
@@ -40,6 +39,7 @@ file(GLOB VANTREL_TOOLS CONFIGURE_DEPENDS bench/tools/*.cpp)
 foreach(tool_source ${VANTREL_TOOLS})
   get_filename_component(tool_name ${tool_source} NAME_WE)
   add_executable(${tool_name} ${tool_source})
+  vantrel_sees_everything(${tool_name})
   target_include_directories(${tool_name} PRIVATE ${CMAKE_SOURCE_DIR}/bench)
 endforeach()
 
@@ -51,7 +51,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     add_executable(${fuzz_name} ${fuzz_source})
     target_compile_options(${fuzz_name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_options(${fuzz_name} PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_libraries(${fuzz_name} PRIVATE vantrel_core)
+    vantrel_sees_everything(${fuzz_name})
+    target_link_libraries(${fuzz_name} PRIVATE vantrel_app)
   endforeach()
 endif()
 

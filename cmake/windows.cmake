@@ -18,14 +18,20 @@ enable_language(RC)
 # Only DLLs that Windows protects as known DLLs are imported statically.
 set(VANTREL_SYSTEM_LIBS comctl32 comdlg32 gdi32 user32 kernel32 shell32 advapi32 ole32)
 
-file(GLOB VANTREL_WIN32_SOURCES CONFIGURE_DEPENDS win32/*.cpp)
-list(FILTER VANTREL_WIN32_SOURCES EXCLUDE REGEX ".*/winmain\\.cpp$")
-add_library(vantrel_win32 STATIC ${VANTREL_WIN32_SOURCES})
-target_link_libraries(vantrel_win32 PUBLIC vantrel_core ${VANTREL_SYSTEM_LIBS})
-target_compile_options(vantrel_win32 PRIVATE -Wall -Wextra)
+vantrel_layer(vantrel_win32 FOLDERS win32 app hostsfile entries platform
+              DEPENDS vantrel_app ${VANTREL_SYSTEM_LIBS}
+              INCLUDES ${CMAKE_SOURCE_DIR}/resources EXCLUDE ".*/winmain\\.cpp$")
 
 add_executable(Vantrel WIN32 win32/winmain.cpp ${VANTREL_RESOURCES})
+vantrel_sees_everything(Vantrel)
 target_link_libraries(Vantrel PRIVATE vantrel_win32)
+# Shipped without debug sections; the symbols stay beside it for crash reports.
+add_custom_command(TARGET Vantrel POST_BUILD
+  COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:Vantrel> $<TARGET_FILE:Vantrel>.debug
+  COMMAND ${CMAKE_STRIP} --strip-all $<TARGET_FILE:Vantrel>
+  COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=$<TARGET_FILE:Vantrel>.debug $<TARGET_FILE:Vantrel>
+  WORKING_DIRECTORY $<TARGET_FILE_DIR:Vantrel>
+  VERBATIM)
 set_target_properties(Vantrel PROPERTIES OUTPUT_NAME Vantrel)
 
 # GoogleTest from Debian's source package, built with the same toolchain.
@@ -38,9 +44,8 @@ if(VANTREL_WINE_TESTS AND EXISTS /usr/src/googletest/googletest)
   if(VANTREL_WINE_TESTS)
     # A GUI-subsystem test exe would have no console: keep it a console program.
     add_executable(wine_tests ${VANTREL_WINE_TESTS} ${VANTREL_RESOURCES})
-    target_include_directories(wine_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    vantrel_sees_everything(wine_tests)
     target_link_libraries(wine_tests PRIVATE vantrel_win32 gtest gmock)
-    target_compile_definitions(wine_tests PRIVATE VANTREL_DATA_DIR="${CMAKE_SOURCE_DIR}/../shared/data")
     add_test(NAME wine_tests COMMAND wine_tests)
     set_tests_properties(wine_tests PROPERTIES TIMEOUT 600)
     # Wine as root ignores the read-only attribute; these run as nobody.
@@ -62,6 +67,6 @@ file(GLOB VANTREL_WINE_BENCHES CONFIGURE_DEPENDS bench/wine/*.cpp)
 foreach(bench_source ${VANTREL_WINE_BENCHES})
   get_filename_component(bench_name ${bench_source} NAME_WE)
   add_executable(${bench_name} ${bench_source})
-  target_include_directories(${bench_name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  vantrel_sees_everything(${bench_name})
   target_link_libraries(${bench_name} PRIVATE vantrel_win32)
 endforeach()

@@ -43,7 +43,24 @@ void EntryList::Reserve(std::size_t rows, std::size_t textBytes) {
   }
 }
 
-void EntryList::StartSegment(std::size_t text) {
+namespace {
+
+// Grows a vector's room geometrically, so that the next push_back cannot throw.
+template <class Vector>
+void RoomForOneMore(Vector& vector) {
+  if (vector.size() == vector.capacity()) vector.reserve(std::max<std::size_t>(16, 2 * vector.size()));
+}
+
+}  // namespace
+
+void EntryList::PrepareOneMoreRow(std::size_t text) {
+  RoomForOneMore(rows_);
+  RoomForOneMore(selected_);
+  if (segments_.empty() || segments_.back().text != text) RoomForOneMore(segments_);
+}
+
+void EntryList::AddRow(std::size_t text, const RowRef& row) {
+  // Nothing here allocates: PrepareOneMoreRow made the room.
   if (segments_.empty() || segments_.back().text != text) {
     if (!segments_.empty() && segments_.back().firstRow == rows_.size()) {
       segments_.back().text = text;  // the previous segment got no rows
@@ -51,6 +68,9 @@ void EntryList::StartSegment(std::size_t text) {
       segments_.push_back({rows_.size(), text});
     }
   }
+  rows_.push_back(row);
+  selected_.push_back(0);
+  Changed();
 }
 
 void EntryList::Append(std::string_view targetIP, std::string_view sourceDomain) {
@@ -70,19 +90,22 @@ void EntryList::Append(std::string_view targetIP, std::string_view sourceDomain)
   if (length > kMaxTextSize) throw std::length_error("Entry too long");
   if (arena_ == SIZE_MAX || arena_ != texts_.size() - 1 ||
       texts_[arena_]->size() + length > kMaxTextSize) {
+    // An arena that stays empty when memory runs out below is harmless: the
+    // next row goes there.
     texts_.push_back(std::make_unique<std::string>());
     arena_ = texts_.size() - 1;
   }
   std::string& arena = *texts_[arena_];
+  if (arena.capacity() - arena.size() < length)
+    arena.reserve(std::min(kMaxTextSize, std::max(arena.size() + length, 2 * arena.capacity())));
+  PrepareOneMoreRow(arena_);
+
   const auto ipOffset = static_cast<std::uint32_t>(arena.size());
   arena.append(targetIP);
   arena.append(sourceDomain);
-  StartSegment(arena_);
-  rows_.push_back({ipOffset, static_cast<std::uint32_t>(targetIP.size()),
-                   static_cast<std::uint32_t>(ipOffset + targetIP.size()),
-                   static_cast<std::uint32_t>(sourceDomain.size())});
-  selected_.push_back(0);
-  Changed();
+  AddRow(arena_, {ipOffset, static_cast<std::uint32_t>(targetIP.size()),
+                  static_cast<std::uint32_t>(ipOffset + targetIP.size()),
+                  static_cast<std::uint32_t>(sourceDomain.size())});
 }
 
 std::string_view EntryList::AdoptText(std::string&& text) {
@@ -99,14 +122,12 @@ void EntryList::AppendAdopted(std::string_view targetIP, std::string_view source
     return field.data() >= text.data() && field.data() + field.size() <= text.data() + text.size();
   };
   if (!inside(targetIP) || !inside(sourceDomain)) throw std::logic_error("Field outside the adopted text");
+  PrepareOneMoreRow(adopted_);
   const char* base = text.data();
-  StartSegment(adopted_);
-  rows_.push_back({static_cast<std::uint32_t>(targetIP.data() - base),
-                   static_cast<std::uint32_t>(targetIP.size()),
-                   static_cast<std::uint32_t>(sourceDomain.data() - base),
-                   static_cast<std::uint32_t>(sourceDomain.size())});
-  selected_.push_back(0);
-  Changed();
+  AddRow(adopted_, {static_cast<std::uint32_t>(targetIP.data() - base),
+                    static_cast<std::uint32_t>(targetIP.size()),
+                    static_cast<std::uint32_t>(sourceDomain.data() - base),
+                    static_cast<std::uint32_t>(sourceDomain.size())});
 }
 
 const std::string& EntryList::TextOf(std::size_t row) const {
@@ -157,6 +178,7 @@ void EntryList::DeleteSelected() {
   // Compacts the rows in one pass, keeping the order of those that stay; each
   // segment keeps its text and gets its new first row.
   std::vector<Segment> segments;
+  segments.reserve(segments_.size());  // nothing below may fail halfway
   std::size_t kept = 0;
   for (std::size_t s = 0; s < segments_.size(); ++s) {
     const std::size_t end = s + 1 < segments_.size() ? segments_[s + 1].firstRow : rows_.size();
@@ -178,9 +200,10 @@ void EntryList::DeleteSelected() {
 
 void EntryList::DropUnusedTexts() {
   std::vector<std::size_t> newIndex(texts_.size(), SIZE_MAX);
+  std::vector<std::unique_ptr<std::string>> texts;
+  texts.reserve(texts_.size());
   for (const Segment& segment : segments_) newIndex[segment.text] = 0;
   if (arena_ != SIZE_MAX) newIndex[arena_] = 0;
-  std::vector<std::unique_ptr<std::string>> texts;
   for (std::size_t t = 0; t < texts_.size(); ++t) {
     if (newIndex[t] == SIZE_MAX) continue;
     newIndex[t] = texts.size();
@@ -191,14 +214,6 @@ void EntryList::DropUnusedTexts() {
   // An adopted text without rows is gone; rows can no longer be added to it.
   adopted_ = adopted_ != SIZE_MAX ? newIndex[adopted_] : SIZE_MAX;
   texts_ = std::move(texts);
-}
-
-std::size_t EntryList::MemoryBytes() const {
-  std::size_t bytes = rows_.capacity() * sizeof(RowRef) + selected_.capacity() +
-                      segments_.capacity() * sizeof(Segment) +
-                      texts_.capacity() * sizeof(texts_[0]);
-  for (const auto& text : texts_) bytes += sizeof(std::string) + text->capacity();
-  return bytes;
 }
 
 std::size_t EntryList::TextBytes() const {

@@ -19,16 +19,9 @@ class EntryList {
   void SetOnChanged(std::function<void()> onChanged) { onChanged_ = std::move(onChanged); }
 
   void Clear();
-  // Appends a row, copying its text.
+  // Appends a row, copying its text. Either the row is added or, when memory
+  // runs out, the list stays as it was.
   void Append(std::string_view targetIP, std::string_view sourceDomain);
-  // Room for `rows` more rows holding `textBytes` bytes of copied text.
-  void Reserve(std::size_t rows, std::size_t textBytes);
-
-  // Takes over a whole text (a file read in one piece) so that rows can point
-  // into it instead of copying: returns the kept text, whose bytes stay put.
-  std::string_view AdoptText(std::string&& text);
-  // Appends a row whose fields lie inside the text adopted last.
-  void AppendAdopted(std::string_view targetIP, std::string_view sourceDomain);
 
   std::size_t Count() const { return rows_.size(); }
   HostsEntry Row(std::size_t index) const;
@@ -62,12 +55,24 @@ class EntryList {
   void EndUpdate();
   bool Updating() const { return updateDepth_ > 0; }
 
-  // Bytes held for rows and their texts, and the texts' own size, for the
-  // memory benchmark.
-  std::size_t MemoryBytes() const;
+  // Bytes of field text the rows may use; room enough for writing them out.
   std::size_t TextBytes() const;
 
  private:
+  // The hosts text reader hands whole file texts to the list, whose rows
+  // then point into them instead of holding copies.
+  friend void AdoptHostsText(std::string&& text, EntryList& list);
+  friend void AppendHostsText(std::string_view text, EntryList& list);
+
+  // Room for `rows` more rows holding `textBytes` bytes of copied text.
+  void Reserve(std::size_t rows, std::size_t textBytes);
+  // Takes over a whole text so that rows can point into it: returns the kept
+  // text, whose bytes stay put.
+  std::string_view AdoptText(std::string&& text);
+  // Appends a row whose fields lie inside the text adopted last; the same
+  // all-or-nothing rule as Append.
+  void AppendAdopted(std::string_view targetIP, std::string_view sourceDomain);
+
   // Offsets into the text of the row's segment.
   struct RowRef {
     std::uint32_t ipOffset;
@@ -83,7 +88,10 @@ class EntryList {
 
   void Changed();
   const std::string& TextOf(std::size_t row) const;
-  void StartSegment(std::size_t text);
+  // Makes sure one more row (in the segment of `text`) can be added without
+  // any allocation, so that adding it cannot fail halfway.
+  void PrepareOneMoreRow(std::size_t text);
+  void AddRow(std::size_t text, const RowRef& row);
   void DropUnusedTexts();
 
   std::vector<std::unique_ptr<std::string>> texts_;

@@ -1,6 +1,5 @@
 #include "entries/hosts_text_reader.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace vantrel {
@@ -17,50 +16,20 @@ void ForEachEntry(std::string_view text, Sink sink) {
   }
 }
 
-bool HasEntry(std::string_view text) {
-  HostsLines lines(text);
-  std::string_view line;
-  while (lines.Next(line)) {
-    if (ParseHostsLine(line)) return true;
-  }
-  return false;
-}
-
-struct EntryEstimate {
+struct EntryTally {
   std::size_t rows = 0;
   std::size_t textBytes = 0;
 };
 
-// Counts entries in a few windows spread over the text and scales them up,
-// so the list can reserve its room once instead of growing step by step.
-// A slight overestimate only reserves address space that is never touched.
-EntryEstimate EstimateEntries(std::string_view text) {
-  constexpr std::size_t kWindows = 4;
-  constexpr std::size_t kWindowBytes = 16 * 1024;
-  if (text.size() <= kWindows * kWindowBytes) return {};  // small: growing is cheap
-
-  std::size_t rows = 0, textBytes = 0, sampled = 0;
-  for (std::size_t w = 0; w < kWindows; ++w) {
-    std::string_view window = text.substr(w * (text.size() / kWindows), kWindowBytes);
-    if (w != 0) {  // start at a line's beginning, not in the middle of one
-      const std::size_t lineEnd = window.find_first_of("\r\n");
-      if (lineEnd == std::string_view::npos) continue;
-      window.remove_prefix(lineEnd + 1);
-    }
-    sampled += window.size();
-    ForEachEntry(window, [&](const HostsEntryView& e) {
-      ++rows;
-      textBytes += e.targetIP.size() + e.sourceDomain.size();
-    });
-  }
-  if (sampled == 0) return {};
-  const double scale = static_cast<double>(text.size()) / static_cast<double>(sampled) * 1.125;
-  EntryEstimate estimate;
-  estimate.rows = std::min(static_cast<std::size_t>(static_cast<double>(rows) * scale) + 1024,
-                           text.size() / 2 + 1);
-  estimate.textBytes = std::min(static_cast<std::size_t>(static_cast<double>(textBytes) * scale),
-                                text.size());
-  return estimate;
+// A first pass that counts what the text holds, so the list makes its room
+// once instead of growing step by step.
+EntryTally CountEntries(std::string_view text) {
+  EntryTally tally;
+  ForEachEntry(text, [&](const HostsEntryView& e) {
+    ++tally.rows;
+    tally.textBytes += e.targetIP.size() + e.sourceDomain.size();
+  });
+  return tally;
 }
 
 }  // namespace
@@ -91,16 +60,17 @@ void AdoptHostsText(std::string&& text, EntryList& list) {
   }
   // Rows address their text with 32-bit offsets; a larger text is copied.
   if (text.size() >= UINT32_MAX) return AppendHostsText(text, list);
-  if (!HasEntry(text)) return;  // the list would keep a text no row uses
-  list.Reserve(EstimateEntries(text).rows, 0);
+  const EntryTally tally = CountEntries(text);
+  if (tally.rows == 0) return;  // the list would keep a text no row uses
+  list.Reserve(tally.rows, 0);
   const std::string_view kept = list.AdoptText(std::move(text));
   ForEachEntry(kept, [&](const HostsEntryView& e) { list.AppendAdopted(e.targetIP, e.sourceDomain); });
 }
 
 void AppendHostsText(std::string_view text, EntryList& list) {
   text = text.substr(0, text.find('\0'));  // the text ends at its first NUL
-  const EntryEstimate estimate = EstimateEntries(text);
-  list.Reserve(estimate.rows, estimate.textBytes);
+  const EntryTally tally = CountEntries(text);
+  list.Reserve(tally.rows, tally.textBytes);
   ForEachEntry(text, [&](const HostsEntryView& e) { list.Append(e.targetIP, e.sourceDomain); });
 }
 

@@ -5,15 +5,12 @@
 namespace vantrel {
 namespace {
 
-constexpr std::uint32_t kRed = 0x0000FFu;    // RGB(255, 0, 0)
-constexpr std::uint32_t kGreen = 0x008000u;  // RGB(0, 128, 0)
-
-constexpr HostsStatusTexts kMissing{"NO HOSTS FILE", kRed, "Create New Hosts File", kActionCreate,
+constexpr HostsStatusTexts kMissing{"NO HOSTS FILE", kColorRed, "Create New Hosts File", kActionCreate,
                                     "Click to create a new default Windows hosts file."};
-constexpr HostsStatusTexts kProtected{"PROTECTED", kGreen, "Unprotect Hosts File",
+constexpr HostsStatusTexts kProtected{"PROTECTED", kColorGreen, "Unprotect Hosts File",
                                       kActionUnprotect,
                                       "Click to unprotect the Windows hosts file."};
-constexpr HostsStatusTexts kUnprotected{"UNPROTECTED", kRed, "Protect Hosts File", kActionProtect,
+constexpr HostsStatusTexts kUnprotected{"UNPROTECTED", kColorRed, "Protect Hosts File", kActionProtect,
                                         "Click to protect the Windows hosts file."};
 
 }  // namespace

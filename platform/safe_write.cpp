@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/app_error.h"
-
 namespace vantrel {
 namespace {
 
@@ -32,58 +30,63 @@ std::string TemporaryNameBeside(const std::string& target) {
 }
 
 // Creates the temporary file; a name that happens to be taken is no failure,
-// another one is tried.
+// another one is tried. Null, with the system's text in `error`, on failure.
 std::unique_ptr<WritableFile> CreateTemporary(FileSystem& files, const std::string& target,
-                                              std::string& tempName) {
+                                              std::string& tempName, std::string& error) {
   constexpr int kAttempts = 16;
-  std::string error;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     tempName = TemporaryNameBeside(target);
     if (auto file = files.CreateNew(tempName, error)) return file;
     if (files.GetAttributes(tempName) == kInvalidFileAttributes) break;  // a real failure
   }
-  throw AppError(CannotCreate(target, error));
+  return nullptr;
 }
 
 }  // namespace
 
-void WriteFileSafely(FileSystem& files, const std::string& target, std::string_view bytes) {
-  WriteFileSafely(files, target, [bytes](WritableFile& file) {
+Outcome WriteFileSafely(FileSystem& files, const std::string& target, std::string_view bytes) {
+  return WriteFileSafely(files, target, [bytes](WritableFile& file) {
     return file.Write(bytes.data(), bytes.size()) == bytes.size();
   });
 }
 
-void WriteFileSafely(FileSystem& files, const std::string& target,
-                     const std::function<bool(WritableFile&)>& writeContent) {
+Outcome WriteFileSafely(FileSystem& files, const std::string& target,
+                        const std::function<bool(WritableFile&)>& writeContent) {
   const std::uint32_t oldAttributes = files.GetAttributes(target);
   const bool existed = oldAttributes != kInvalidFileAttributes;
   std::string error;
   // Fails early on a read-only, locked or folder target, before any byte moves.
-  if (existed && !files.ProbeWritable(target, error)) throw AppError(CannotCreate(target, error));
+  if (existed && !files.ProbeWritable(target, error))
+    return Outcome::Failure(CannotCreate(target, error));
 
   std::string tempName;
-  std::unique_ptr<WritableFile> temp = CreateTemporary(files, target, tempName);
+  std::unique_ptr<WritableFile> temp = CreateTemporary(files, target, tempName, error);
+  if (!temp) return Outcome::Failure(CannotCreate(target, error));
+
   // Whatever ends the write early (a short write, a failed replace, or an
   // exception such as running out of memory), the temporary file goes.
-  bool replaced = false;
-  const auto cleanUp = [&] {
-    temp.reset();  // closed before it is renamed or deleted
-    if (!replaced) files.RemoveFile(tempName);
-  };
+  bool written = false;
   try {
-    const bool written = writeContent(*temp) && temp->Flush();
-    temp.reset();
-    if (!written) throw AppError("Stream write error");
-    replaced = files.ReplaceWith(target, tempName, error);
-    if (!replaced) throw AppError(CannotCreate(target, error));
+    written = writeContent(*temp) && temp->Flush();
   } catch (...) {
-    cleanUp();
+    temp.reset();
+    files.RemoveFile(tempName);
     throw;
+  }
+  temp.reset();  // closed before it is renamed or deleted
+  if (!written) {
+    files.RemoveFile(tempName);
+    return Outcome::Failure("Stream write error");
+  }
+  if (!files.ReplaceWith(target, tempName, error)) {
+    files.RemoveFile(tempName);
+    return Outcome::Failure(CannotCreate(target, error));
   }
   // Some replace operations drop hidden and system bits; the content is in
   // place either way, so a failure here is not reported as a failed write.
   // New content is marked for the next backup, as an overwrite would be.
   if (existed) files.SetAttributes(target, oldAttributes | kAttributeArchive);
+  return Outcome::Success();
 }
 
 }  // namespace vantrel

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds Vantrel.exe and runs it under Wine, on the user's display or on an
-# Xvfb display of its own; saves a screenshot and says where it is.
+# Xvfb display of its own; saves a screenshot and says where it is. On a
+# display of its own nobody can use the program: it is closed as Windows
+# would close it (its window gets the close command) and the script returns.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup.sh
@@ -10,7 +12,12 @@ cmake --build build/win64 -j"$(nproc)" --target Vantrel
 source scripts/wine-env.sh
 had_display=${DISPLAY:-}
 vantrel_start_xvfb
-trap vantrel_stop_xvfb EXIT
+finish() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true  # until the server itself has gone
+  vantrel_stop_xvfb
+}
+trap finish EXIT
 vantrel_init_prefix
 
 wine build/win64/Vantrel.exe &
@@ -25,9 +32,17 @@ import -window root "$shot"
 echo "Screenshot of the main window: $shot"
 if [ -n "$had_display" ]; then
   wait "$app" || true
-else
-  # Nobody can see an Xvfb display: close the program after the screenshot.
-  xdotool search --name "^Vantrel V" windowclose >/dev/null 2>&1 || kill "$app" 2>/dev/null || true
-  wait "$app" 2>/dev/null || true
+  exit 0
 fi
-wineserver -k 2>/dev/null || true
+
+# taskkill without /f posts WM_CLOSE to the program's top-level windows.
+wine taskkill /im Vantrel.exe >/dev/null 2>&1 || true
+for _ in $(seq 300); do
+  kill -0 "$app" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$app" 2>/dev/null; then
+  echo "Vantrel did not close within 30 seconds; ending it" >&2
+  wineserver -k 2>/dev/null || true
+fi
+wait "$app" 2>/dev/null || true

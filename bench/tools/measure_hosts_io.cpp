@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "app/tform1.h"
@@ -48,13 +49,15 @@ int main(int argc, char** argv) try {
   std::printf("read:  %zu rows in %.1f ms (%s)\n", form.Entries().Count(), readMs,
               fake.view.countText.c_str());
   if (!output.empty()) {
-    const double writeMs = BestMilliseconds(repeats, [&] { form.SaveHostsFile(output); });
+    bool written = true;
+    const double writeMs =
+        BestMilliseconds(repeats, [&] { written = written && form.SaveHostsFile(output); });
+    if (!written) throw std::runtime_error("writing " + output + " failed");
     std::printf("write: %.1f ms\n", writeMs);
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("peak RSS: %ld kB; list holds %zu kB\n", usage.ru_maxrss,
-              form.Entries().MemoryBytes() / 1024);
+  std::printf("peak RSS: %ld kB\n", usage.ru_maxrss);
   return 0;
 } catch (const std::exception& error) {
   std::fprintf(stderr, "%s\n", error.what());

@@ -1,16 +1,18 @@
-// Appends a million rows to the entry list inside one bracket and shows them
+// Reads a million rows into the entry list inside one bracket and shows them
 // in the real main window's list view; reports the time from the start of the
 // append to the end of the first paint, memory per row, and how many messages
 // the list view received meanwhile (it must not grow with the row count).
 #include <windows.h>
 
 #include <commctrl.h>
+#include <psapi.h>
 
 #include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "app/tform1.h"
+#include "entries/hosts_text_reader.h"
 #include "support/fake_platform.h"
 #include "win32/main_window.h"
 #include "win32/win32_system_info.h"
@@ -34,6 +36,15 @@ void Pump() {
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
+}
+
+// The process's committed private memory.
+std::size_t PrivateBytes() {
+  PROCESS_MEMORY_COUNTERS_EX counters{};
+  counters.cb = sizeof(counters);
+  K32GetProcessMemoryInfo(GetCurrentProcess(),
+                          reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters));
+  return counters.PrivateUsage;
 }
 
 std::string Address(std::size_t i) {
@@ -61,18 +72,17 @@ int main(int argc, char** argv) {
   window.Show(SW_SHOWNORMAL);
   Pump();
 
-  // Row texts are made beforehand, in one exactly sized buffer as the reader has them, so
-  // that only the list's own work is timed.
+  // The hosts text is made beforehand, in one exactly sized buffer as a file
+  // read has it, so that only the reading into the list is timed.
   std::string text;
-  std::vector<std::pair<std::size_t, std::size_t>> lengths(rows);
   for (std::size_t i = 0; i < rows; ++i) {
-    const std::string address = Address(i);
-    const std::string domain = "host" + std::to_string(i) + ".ads.example.com";
-    text += address;
-    text += domain;
-    lengths[i] = {address.size(), domain.size()};
+    text += Address(i);
+    text += ' ';
+    text += "host" + std::to_string(i) + ".ads.example.com\n";
   }
   text.shrink_to_fit();
+  const std::size_t textBytes = text.size();
+  const std::size_t privateBefore = PrivateBytes();
 
   HWND list = window.lvhosts();
   g_listProc = reinterpret_cast<WNDPROC>(
@@ -81,14 +91,9 @@ int main(int argc, char** argv) {
 
   const auto start = std::chrono::steady_clock::now();
   {
-    // As the reader does: the list takes over the text and rows point into it.
+    // As a file read does: the list takes over the text and rows point into it.
     vantrel::UpdateBracket bracket(form.Entries());
-    form.Entries().Reserve(rows, 0);
-    const char* next = form.Entries().AdoptText(std::move(text)).data();
-    for (const auto& [addressLength, domainLength] : lengths) {
-      form.Entries().AppendAdopted({next, addressLength}, {next + addressLength, domainLength});
-      next += addressLength + domainLength;
-    }
+    vantrel::AdoptHostsText(std::move(text), form.Entries());
   }
   form.UpdateEntryCount();
   const auto appended = std::chrono::steady_clock::now();
@@ -97,10 +102,11 @@ int main(int argc, char** argv) {
 
   const double appendMs = std::chrono::duration<double, std::milli>(appended - start).count();
   const double totalMs = std::chrono::duration<double, std::milli>(painted - start).count();
+  // The text was already counted before: what grew is the rows' own cost.
   const double overhead =
-      static_cast<double>(form.Entries().MemoryBytes() - form.Entries().TextBytes()) /
-      static_cast<double>(rows);
-  std::printf("rows: %zu (list view reports %d)\n", rows, ListView_GetItemCount(list));
+      static_cast<double>(PrivateBytes() - privateBefore) / static_cast<double>(rows);
+  std::printf("rows: %zu (list view reports %d), text %zu kB\n", rows, ListView_GetItemCount(list),
+              textBytes / 1024);
   std::printf("append in one bracket: %.1f ms\n", appendMs);
   std::printf("append to end of first paint: %.1f ms (target < 100 ms)\n", totalMs);
   std::printf("memory per row beyond its text: %.1f bytes (target < 64)\n", overhead);

@@ -8,8 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const vantrel::VersionResource resource({data, size});
   resource.TranslationBlock();
-  resource.Keys();
-  resource.GetString("ProductName");
-  resource.GetString("Website");
+  resource.FindString("ProductName");
+  resource.FindString("Website");
   return 0;
 }

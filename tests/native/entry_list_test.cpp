@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "entries/hosts_text_reader.h"
+#include "support/allocation_probe.h"
+
 namespace vantrel {
 namespace {
 
@@ -95,12 +98,9 @@ namespace {
 TEST(EntryListAdoptedText, MixesWithCopiedRowsThroughDeletesAndClears) {
   EntryList list;
   list.Append("typed", "one");
-  std::string_view first = list.AdoptText("1.1.1.1\ta # c\n2.2.2.2 b\n");
-  list.AppendAdopted(first.substr(0, 7), first.substr(8, 1));
-  list.AppendAdopted(first.substr(14, 7), first.substr(22, 1));
+  AdoptHostsText("1.1.1.1\ta # c\n2.2.2.2 b\n", list);
   list.Append("typed", "two");
-  std::string_view second = list.AdoptText("3.3.3.3 c");
-  list.AppendAdopted(second.substr(0, 7), second.substr(8, 1));
+  AdoptHostsText("3.3.3.3 c", list);
 
   const std::vector<HostsEntry> expected = {{"typed", "one"},   {"1.1.1.1", "a"}, {"2.2.2.2", "b"},
                                             {"typed", "two"},   {"3.3.3.3", "c"}};
@@ -126,10 +126,10 @@ TEST(EntryListAdoptedText, RowsCostSeventeenBytesBeyondTheirText) {
   std::string text;
   for (int i = 0; i < 1000; ++i) text += "0.0.0.0 host.example\n";
   text.shrink_to_fit();  // as a file read in one piece: no slack
-  list.Reserve(1000, 0);
-  std::string_view kept = list.AdoptText(std::move(text));
-  for (int i = 0; i < 1000; ++i) list.AppendAdopted(kept.substr(i * 21, 7), kept.substr(i * 21 + 8, 12));
-  EXPECT_LE(list.MemoryBytes() - list.TextBytes(), 1000u * 17 + 256);
+  const std::size_t before = testing::LiveHeapBytes();
+  AdoptHostsText(std::move(text), list);
+  ASSERT_EQ(list.Count(), 1000u);
+  EXPECT_LE(testing::LiveHeapBytes() - before, 1000u * 17 + 512);
 }
 
 }  // namespace
@@ -147,14 +147,37 @@ TEST(EntryListAliasing, AppendingViewsOfOwnRowsCopiesThemSafely) {
   EXPECT_EQ(list.Row(2000), (HostsEntry{"1.2.3.4", "first.example"}));
 }
 
-TEST(EntryListAliasing, AdoptedRowsMustLieInTheTextAdoptedLast) {
-  EntryList list;
-  EXPECT_THROW(list.AppendAdopted("a", "b"), std::logic_error);
-  std::string_view text = list.AdoptText("1.1.1.1 a");
-  list.Append("typed", "row");  // a copied row in between
-  EXPECT_THROW(list.AppendAdopted(text.substr(0, 7), "elsewhere"), std::logic_error);
-  list.AppendAdopted(text.substr(0, 7), text.substr(8, 1));
-  EXPECT_EQ(list.Row(1), (HostsEntry{"1.1.1.1", "a"}));
+// The 32-bit edition runs out of memory on huge lists and carries on after
+// "Out of memory.": whichever allocation fails, rows and selection flags must
+// still match, as before the append.
+TEST(EntryListOutOfMemory, AFailedAppendLeavesTheListAsItWas) {
+  for (const bool adopted : {false, true}) {
+    for (std::size_t allowed = 0;; ++allowed) {
+      EntryList list;
+      for (int i = 0; i < 16; ++i) list.Append("1.1.1.1", "host" + std::to_string(i));
+      list.SetSelected(3, true);
+      bool failed = false;
+      {
+        testing::FailingAllocation failure(allowed);
+        try {
+          if (adopted)
+            AdoptHostsText("2.2.2.2 adopted\n", list);
+          else
+            list.Append("2.2.2.2", std::string(64, 'x'));
+        } catch (const std::bad_alloc&) {
+          failed = true;
+        }
+      }
+      const std::size_t expected = failed ? 16 : 17;
+      ASSERT_EQ(list.Count(), expected) << adopted << " " << allowed;
+      list.SelectAll();
+      EXPECT_EQ(list.SelectedCount(), expected);
+      EXPECT_EQ(list.Row(15), (HostsEntry{"1.1.1.1", "host15"}));
+      list.DeleteSelected();
+      EXPECT_EQ(list.Count(), 0u);
+      if (!failed) break;
+    }
+  }
 }
 
 }  // namespace

@@ -158,14 +158,12 @@ TEST_F(HostsFileIoTest, SaveStreamsLargeListsAndKeepsTheOldFileWhenTheDiskFills)
   const std::string expected = HostsText(form.Entries());
   ASSERT_GT(expected.size(), 3u << 20);
 
-  form.SaveHostsFile(kFile);
+  EXPECT_TRUE(form.SaveHostsFile(kFile));
   EXPECT_EQ(files.files[kFile].bytes, expected);
 
   files.files[kFile] = FakeFile{"old\r\n"};
   files.diskSpace = expected.size() / 2;
-  form.Dispatch([&] { form.SaveHostsFile(kFile); });
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].text, "Stream write error.");
+  EXPECT_EQ(form.SaveHostsFile(kFile).error, "Stream write error");
   EXPECT_EQ(files.files[kFile].bytes, "old\r\n");
   EXPECT_EQ(files.files.size(), 2u);  // the folder and the file
 }
@@ -173,21 +171,20 @@ TEST_F(HostsFileIoTest, SaveStreamsLargeListsAndKeepsTheOldFileWhenTheDiskFills)
 TEST_F(HostsFileIoTest, SaveWritesTheRowsAsOneBlockAndReplacesTheOldFile) {
   files.files[kFile] = FakeFile{"old contents that are longer than the new ones\r\n"};
   form.Entries().Append("", "x");
-  form.SaveHostsFile(kFile);
+  EXPECT_TRUE(form.SaveHostsFile(kFile));
   EXPECT_EQ(files.files[kFile].bytes, "9.9.9.9 old1\r\n9.9.9.8 old2\r\n x\r\n");
   EXPECT_EQ(files.files.size(), 2u);  // the folder and the file: no temporary left
 
   form.Entries().Clear();
-  form.SaveHostsFile("C:\\data\\empty");
+  EXPECT_TRUE(form.SaveHostsFile("C:\\data\\empty"));
   ASSERT_TRUE(files.Exists("C:\\data\\empty"));
   EXPECT_EQ(files.files["C:\\data\\empty"].bytes, "");
 }
 
 TEST_F(HostsFileIoTest, SaveFailureCarriesTheTargetPathAndSystemText) {
   files.files[kFile] = FakeFile{"old", 0x21};  // read-only
-  form.Dispatch([&] { form.SaveHostsFile(kFile); });
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].text, "Cannot create file \"" + kFile + "\". Access is denied.");
+  EXPECT_EQ(form.SaveHostsFile(kFile).error,
+            "Cannot create file \"" + kFile + "\". Access is denied.");
   EXPECT_EQ(files.files[kFile].bytes, "old");
 }
 

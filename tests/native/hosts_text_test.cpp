@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "entries/hosts_text_reader.h"
 #include "entries/hosts_text_writer.h"
+#include "support/allocation_probe.h"
+#include "support/hosts_generator.h"
 
 namespace vantrel {
 namespace {
@@ -56,7 +56,7 @@ TEST(HostsLines, SplitsAtEveryKindOfBreakAndStopsAtNul) {
       {"\0abc"s, {}},
       {"a\r\0\nb"s, {"a"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Lines(c.text), c.lines) << testing::PrintToString(c.text);
+  for (const Case& c : cases) EXPECT_EQ(Lines(c.text), c.lines) << ::testing::PrintToString(c.text);
 }
 
 TEST(ParseHostsLine, TakesTheFirstTwoWords) {
@@ -90,10 +90,10 @@ TEST(ParseHostsLine, TakesTheFirstTwoWords) {
   };
   for (const Case& c : cases) {
     const auto entry = ParseHostsLine(c.line);
-    ASSERT_EQ(entry.has_value(), c.yields) << testing::PrintToString(c.line);
+    ASSERT_EQ(entry.has_value(), c.yields) << ::testing::PrintToString(c.line);
     if (!entry) continue;
-    EXPECT_EQ(entry->targetIP, c.ip) << testing::PrintToString(c.line);
-    EXPECT_EQ(entry->sourceDomain, c.domain) << testing::PrintToString(c.line);
+    EXPECT_EQ(entry->targetIP, c.ip) << ::testing::PrintToString(c.line);
+    EXPECT_EQ(entry->sourceDomain, c.domain) << ::testing::PrintToString(c.line);
   }
 }
 
@@ -130,6 +130,7 @@ TEST(AdoptHostsText, KeepsTheTextOnlyWhenRowsPointIntoIt) {
 // A file whose first NUL hides megabytes of entries: they are neither read
 // nor kept, nor reserved for.
 TEST(AdoptHostsText, NothingAfterTheFirstNulIsCountedOrKept) {
+  const std::size_t before = testing::LiveHeapBytes();
   std::string text = "1.1.1.1 a\n";
   text.push_back('\0');
   for (int i = 0; i < 200000; ++i) text += "2.2.2.2 b\n";
@@ -137,7 +138,7 @@ TEST(AdoptHostsText, NothingAfterTheFirstNulIsCountedOrKept) {
   AdoptHostsText(std::move(text), list);
   ASSERT_EQ(list.Count(), 1u);
   EXPECT_EQ(list.TextBytes(), 10u);
-  EXPECT_LT(list.MemoryBytes(), 64u * 1024);
+  EXPECT_LT(testing::LiveHeapBytes() - before, 64u * 1024);
 }
 
 TEST(AppendHostsText, LargeTextWithLongLinesReadsEveryEntry) {
@@ -180,14 +181,13 @@ TEST(HostsText, RowsThatBreakTheFormatReadBackAsTheReaderSeesThem) {
             (std::vector<HostsEntry>{{"1.2.3.4", "a"}, {"", "z"}}));
 }
 
-TEST(HostsText, ReadWriteReadIsStableOnARealHostsFile) {
-  std::ifstream in(VANTREL_DATA_DIR "/adservers.hosts", std::ios::binary);
-  ASSERT_TRUE(in) << "missing data file";
-  const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+TEST(HostsText, ReadWriteReadIsStableOnALargeHostsFile) {
+  // Comments, blank lines, aliases, trailing comments, tabs, mixed breaks.
+  const std::string original = bench::HostsGenerator().Generate(50000);
 
   EntryList first;  // read as a file is, the list keeping the text
   AdoptHostsText(std::string(original), first);
-  EXPECT_EQ(first.Count(), 42531u);
+  EXPECT_EQ(first.Count(), 47590u);
   const std::string written = HostsText(first);
   EntryList second;
   AppendHostsText(written, second);

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/app_error.h"
 #include "app/tform1.h"
 #include "platform/safe_write.h"
 #include "support/fake_platform.h"
+#include "support/hosts_generator.h"
 #include "support/temp_folder.h"
 
 namespace vantrel {
@@ -79,10 +79,10 @@ TEST_F(PosixFileSystemTest, CreateNewRefusesAnExistingName) {
 
 TEST_F(PosixFileSystemTest, SafeWriteReplacesContentAndModeLeavingNoTemporary) {
   Put("hosts", "old old old old");
-  WriteFileSafely(files, Path("hosts"), "new");
+  EXPECT_TRUE(WriteFileSafely(files, Path("hosts"), "new"));
   EXPECT_EQ(Get("hosts"), "new");
   EXPECT_EQ(EntriesInFolder(), 1u);
-  WriteFileSafely(files, Path("created"), "");
+  EXPECT_TRUE(WriteFileSafely(files, Path("created"), ""));
   EXPECT_EQ(fs::file_size(Path("created")), 0u);
   EXPECT_EQ(EntriesInFolder(), 2u);
 }
@@ -90,28 +90,25 @@ TEST_F(PosixFileSystemTest, SafeWriteReplacesContentAndModeLeavingNoTemporary) {
 TEST_F(PosixFileSystemTest, SafeWriteRefusesReadOnlyTargetsAndMissingFolders) {
   Put("hosts", "old");
   ASSERT_TRUE(files.SetAttributes(Path("hosts"), kAttributeReadOnly));
-  try {
-    WriteFileSafely(files, Path("hosts"), "new");
-    ADD_FAILURE() << "a read-only target was overwritten";
-  } catch (const AppError& error) {
-    EXPECT_EQ(error.what(), "Cannot create file \"" + Path("hosts") + "\". Permission denied");
-  }
+  EXPECT_EQ(WriteFileSafely(files, Path("hosts"), "new").error,
+            "Cannot create file \"" + Path("hosts") + "\". Permission denied");
   EXPECT_EQ(Get("hosts"), "old");
-  EXPECT_THROW(WriteFileSafely(files, Path("no/such/folder"), "x"), AppError);
+  EXPECT_FALSE(WriteFileSafely(files, Path("no/such/folder"), "x"));
   EXPECT_EQ(EntriesInFolder(), 1u);
 }
 
-TEST_F(PosixFileSystemTest, LoadsAndSavesARealHostsFileThroughTheMainWindow) {
+TEST_F(PosixFileSystemTest, LoadsAndSavesALargeHostsFileThroughTheMainWindow) {
+  Put("hosts", bench::HostsGenerator().Generate(50000));
   testing::FakePlatform fake;
   Platform platform{files, fake.system, fake.version, fake.profile, fake.ui, fake.view};
   TForm1 form(platform);
-  form.LoadHostsFile(VANTREL_DATA_DIR "/adservers.hosts", false);
-  EXPECT_EQ(form.Entries().Count(), 42531u);
-  EXPECT_EQ(fake.view.countText, "42531 entries");
-  form.SaveHostsFile(Path("out.txt"));
+  form.LoadHostsFile(Path("hosts"), false);
+  EXPECT_EQ(form.Entries().Count(), 47590u);
+  EXPECT_EQ(fake.view.countText, "47590 entries");
+  EXPECT_TRUE(form.SaveHostsFile(Path("out.txt")));
   form.LoadHostsFile(Path("out.txt"), true);
-  EXPECT_EQ(form.Entries().Count(), 2 * 42531u);
-  EXPECT_EQ(form.Entries().Row(42531), form.Entries().Row(0));
+  EXPECT_EQ(form.Entries().Count(), 2 * 47590u);
+  EXPECT_EQ(form.Entries().Row(47590), form.Entries().Row(0));
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include <functional>
 
-#include "app/app_error.h"
 #include "support/fake_platform.h"
 
 namespace vantrel {
@@ -45,19 +44,15 @@ class SafeWriteTest : public ::testing::Test {
   SafeWriteTest() { files.AddFolder(kFolder); }
 
   std::string FailureText(const std::string& target) {
-    try {
-      WriteFileSafely(files, target, kNewBytes);
-    } catch (const AppError& error) {
-      return error.what();
-    }
-    return "(no failure)";
+    const Outcome outcome = WriteFileSafely(files, target, kNewBytes);
+    return outcome ? "(no failure)" : outcome.error;
   }
 
   RecordingFileSystem files;
 };
 
 TEST_F(SafeWriteTest, CreatesAMissingTargetThroughATemporaryFileBesideIt) {
-  WriteFileSafely(files, kTarget, kNewBytes);
+  EXPECT_TRUE(WriteFileSafely(files, kTarget, kNewBytes));
   EXPECT_EQ(files.files[kTarget].bytes, kNewBytes);
   ASSERT_EQ(files.created.size(), 1u);
   EXPECT_NE(files.created[0], kTarget);
@@ -68,7 +63,7 @@ TEST_F(SafeWriteTest, CreatesAMissingTargetThroughATemporaryFileBesideIt) {
 TEST_F(SafeWriteTest, ReplacesAnExistingTargetAndKeepsItsAttributes) {
   files.files[kTarget] = FakeFile{"old bytes", 0x26};  // hidden, system, archive
   files.replaceDropsAttributes = true;
-  WriteFileSafely(files, kTarget, "");
+  EXPECT_TRUE(WriteFileSafely(files, kTarget, ""));
   EXPECT_EQ(files.files[kTarget].bytes, "");
   EXPECT_EQ(files.files[kTarget].attributes, 0x26u);
   EXPECT_EQ(files.files.size(), 2u);
@@ -76,7 +71,7 @@ TEST_F(SafeWriteTest, ReplacesAnExistingTargetAndKeepsItsAttributes) {
 
 TEST_F(SafeWriteTest, NewContentIsMarkedForTheNextBackup) {
   files.files[kTarget] = FakeFile{"old bytes", 0x06};  // hidden, system, no archive bit
-  WriteFileSafely(files, kTarget, kNewBytes);
+  EXPECT_TRUE(WriteFileSafely(files, kTarget, kNewBytes));
   EXPECT_EQ(files.files[kTarget].attributes, 0x26u);
 }
 
@@ -84,7 +79,7 @@ TEST_F(SafeWriteTest, NewContentIsMarkedForTheNextBackup) {
 // must not leave the temporary file behind either.
 TEST_F(SafeWriteTest, AWriterThatThrowsLeavesNoTemporaryFile) {
   files.files[kTarget] = FakeFile{"old bytes", 0x20};
-  EXPECT_THROW(WriteFileSafely(files, kTarget,
+  EXPECT_THROW((void)WriteFileSafely(files, kTarget,
                                [](WritableFile& file) -> bool {
                                  file.Write("partial", 7);
                                  throw std::bad_alloc();
@@ -96,7 +91,7 @@ TEST_F(SafeWriteTest, AWriterThatThrowsLeavesNoTemporaryFile) {
 
 TEST_F(SafeWriteTest, ATakenTemporaryNameIsPassedOverAndLeftAlone) {
   files.firstNameTaken = true;
-  WriteFileSafely(files, kTarget, kNewBytes);
+  EXPECT_TRUE(WriteFileSafely(files, kTarget, kNewBytes));
   ASSERT_EQ(files.created.size(), 2u);
   EXPECT_EQ(files.files[files.created[0]].bytes, "someone else's");
   EXPECT_EQ(files.files[kTarget].bytes, kNewBytes);
@@ -147,7 +142,7 @@ TEST_F(SafeWriteTest, TargetsThatCannotBeCreatedNameThePathAndTheReason) {
 TEST_F(SafeWriteTest, AnAttributeThatCannotBeSetAgainDoesNotUndoTheWrite) {
   files.files[kTarget] = FakeFile{"old", 0x22};
   files.failSetAttributes = true;
-  EXPECT_NO_THROW(WriteFileSafely(files, kTarget, kNewBytes));
+  EXPECT_TRUE(WriteFileSafely(files, kTarget, kNewBytes));
   EXPECT_EQ(files.files[kTarget].bytes, kNewBytes);
 }
 

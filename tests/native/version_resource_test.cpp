@@ -86,7 +86,13 @@ TreeNode UsEnglishTree(std::u16string tableName = u"040904E4") {
                Block(u"VarFileInfo", {Translations({0x0409, 1252})})});
 }
 
-std::string ProductName(const Bytes& bytes) { return VersionResource(bytes).GetString("ProductName"); }
+// The values the tests use are ASCII: one byte per UTF-16 unit reads them.
+std::string Get(const VersionResource& resource, std::string_view key) {
+  const std::u16string value = resource.FindString(key);
+  return std::string(value.begin(), value.end());
+}
+
+std::string ProductName(const Bytes& bytes) { return Get(VersionResource(bytes), "ProductName"); }
 
 // --- the program's own version resource ----------------------------------------
 
@@ -124,17 +130,9 @@ TEST_F(OwnVersionResource, HoldsTheValuesOfTheOneVersionSource) {
       {"ProductVersion", VANTREL_PRODUCT_VERSION},   {"Comments", ""},
       {"Website", VANTREL_WEBSITE},                  {"NoSuchKey", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(Resource().GetString(c.key), c.expected) << c.key;
-  EXPECT_FALSE(Resource().GetString("Website").empty());
-  EXPECT_EQ(Resource().GetString("productname"), "Vantrel") << "names ignore letter case";
-}
-
-TEST_F(OwnVersionResource, KeysAreStoredInTheirFixedOrder) {
-  const std::vector<std::string> expected = {
-      "CompanyName",      "FileDescription", "FileVersion",    "InternalName",
-      "LegalCopyright",   "LegalTrademarks", "OriginalFilename", "ProductName",
-      "ProductVersion",   "Comments",        "Website"};
-  EXPECT_EQ(Resource().Keys(), expected);
+  for (const auto& c : cases) EXPECT_EQ(Get(Resource(), c.key), c.expected) << c.key;
+  EXPECT_FALSE(Get(Resource(), "Website").empty());
+  EXPECT_EQ(Get(Resource(), "productname"), "Vantrel") << "names ignore letter case";
 }
 
 TEST_F(OwnVersionResource, FixedPartDescribesA32BitWindowsApplication) {
@@ -160,7 +158,6 @@ TEST_F(OwnVersionResource, EveryTruncationGivesEmptyText) {
   for (std::size_t size = 0; size < whole.size(); ++size) {
     const Bytes cut(whole.begin(), whole.begin() + size);
     ASSERT_EQ(ProductName(cut), "") << "cut to " << size << " bytes";
-    ASSERT_TRUE(VersionResource(cut).Keys().empty());
   }
 }
 
@@ -172,8 +169,7 @@ TEST_F(OwnVersionResource, DamagedBytesAreReadWithinBounds) {
       Bytes damaged = *bytes_;
       damaged[at] = value;
       const VersionResource resource(damaged);
-      for (const char* key : {"ProductName", "Website", "Comments"}) resource.GetString(key);
-      resource.Keys();
+      for (const char* key : {"ProductName", "Website", "Comments"}) resource.FindString(key);
     }
   }
 }
@@ -185,7 +181,7 @@ TEST(OwnVersionResource, NeedsTheCompiledResource) { GTEST_SKIP() << "no windres
 
 TEST(VersionResource, TableAndKeyNamesIgnoreLetterCase) {
   EXPECT_EQ(ProductName(Serialize(UsEnglishTree(u"040904e4"))), "Vantrel");
-  EXPECT_EQ(VersionResource(Serialize(UsEnglishTree())).GetString("PRODUCTNAME"), "Vantrel");
+  EXPECT_EQ(Get(VersionResource(Serialize(UsEnglishTree())), "PRODUCTNAME"), "Vantrel");
 }
 
 TEST(VersionResource, FirstTranslationChoosesTheTable) {
@@ -204,8 +200,8 @@ TEST(VersionResource, EmptyValueWithoutTerminatorIsEmpty) {
   empty.value.clear();
   const Bytes bytes = Serialize(Root({Block(u"StringFileInfo", {Block(u"040904E4", {empty, Text(u"Website", u"w")})}),
                                       Block(u"VarFileInfo", {Translations({0x0409, 1252})})}));
-  EXPECT_EQ(VersionResource(bytes).GetString("Comments"), "");
-  EXPECT_EQ(VersionResource(bytes).GetString("Website"), "w");
+  EXPECT_EQ(Get(VersionResource(bytes), "Comments"), "");
+  EXPECT_EQ(Get(VersionResource(bytes), "Website"), "w");
 }
 
 TEST(VersionResource, MalformedTreesGiveEmptyText) {
@@ -240,7 +236,6 @@ TEST(VersionResource, MalformedTreesGiveEmptyText) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ProductName(c.bytes), "") << c.name;
-    EXPECT_TRUE(VersionResource(c.bytes).Keys().empty()) << c.name;
   }
 }
 
@@ -250,21 +245,6 @@ TEST(VersionResource, TextValueIsCutAtItsNodeEnd) {
   const Bytes bytes = Serialize(Root({Block(u"StringFileInfo", {Block(u"040904E4", {overlong})}),
                                       Block(u"VarFileInfo", {Translations({0x0409, 1252})})}));
   EXPECT_EQ(ProductName(bytes), "Vantrel");
-}
-
-TEST(VersionResource, ConvertsToWindows1252) {
-  const struct {
-    std::u16string text;
-    std::string expected;
-  } cases[] = {
-      {u"Vantrel", "Vantrel"},
-      {u"Caf\u00e9 \u00a9", "Caf\xe9 \xa9"},                    // Latin-1 range as is
-      {u"\u20ac \u201c\u201d \u2122 \u0178", "\x80 \x93\x94 \x99 \x9f"},  // the code page's extras
-      {u"\u4e2d\u6587", "??"},                                  // not in the code page
-      {u"a\U0001F600b", "a?b"},                                 // one '?' per surrogate pair
-      {u"\xd800x", "?x"},                                       // lone surrogate
-  };
-  for (const auto& c : cases) EXPECT_EQ(ToWindows1252(c.text), c.expected);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/app_error.h"
 #include "platform/safe_write.h"
 #include "support/temp_folder.h"
 #include "win32/handles.h"
@@ -123,9 +122,7 @@ TEST_F(Win32FileSystemTest, SafeWriteKeepsHiddenSystemAndReadOnlyBits) {
     ASSERT_EQ(files.GetAttributes(Path("hosts")), attributes);
     // Wine run as root writes read-only files; Windows refuses them at the probe.
     std::string expected = "127.0.0.1 localhost\r\n";
-    try {
-      WriteFileSafely(files, Path("hosts"), expected);
-    } catch (const AppError&) {
+    if (!WriteFileSafely(files, Path("hosts"), expected)) {
       EXPECT_TRUE(attributes & FILE_ATTRIBUTE_READONLY) << "only a read-only file may refuse";
       expected = "old";
     }
@@ -152,12 +149,8 @@ TEST_F(Win32FileSystemTest, SafeWriteLeavesTheOldBytesWhenTheTargetIsHeld) {
 
   NoProbeFileSystem noProbe;
   for (FileSystem* fileSystem : {static_cast<FileSystem*>(&files), static_cast<FileSystem*>(&noProbe)}) {
-    try {
-      WriteFileSafely(*fileSystem, Path("hosts"), "new\r\n");
-      ADD_FAILURE() << "a held target was replaced";
-    } catch (const AppError& error) {
-      EXPECT_EQ(error.what(), expected);
-    }
+    EXPECT_EQ(WriteFileSafely(*fileSystem, Path("hosts"), "new\r\n").error, expected)
+        << "a held target must not be replaced";
     EXPECT_EQ(FilesInFolder(), 1u);  // no temporary, no backup
   }
   holder.reset();
@@ -166,13 +159,8 @@ TEST_F(Win32FileSystemTest, SafeWriteLeavesTheOldBytesWhenTheTargetIsHeld) {
 
 TEST_F(Win32FileSystemTest, SafeWriteIntoAMissingFolderNamesThePath) {
   const std::string target = Path("missing\\hosts");
-  try {
-    WriteFileSafely(files, target, "x");
-    ADD_FAILURE() << "wrote into a missing folder";
-  } catch (const AppError& error) {
-    EXPECT_EQ(error.what(), "Cannot create file \"" + target + "\". " +
-                                SystemErrorText(ERROR_PATH_NOT_FOUND));
-  }
+  EXPECT_EQ(WriteFileSafely(files, target, "x").error,
+            "Cannot create file \"" + target + "\". " + SystemErrorText(ERROR_PATH_NOT_FOUND));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The "Import and Export" group: moving entries between the list and text
 // files the user picks.
+#include "app/app_error.h"
 #include "app/busy_cursor.h"
 #include "app/tform1.h"
 
@@ -32,8 +33,9 @@ void TForm1::ExportHostfile(GroupItem*) {
   if (!platform_.ui.Execute(sd)) return;
   const std::string fileName = sd.fileName;
   BusyCursor busy(platform_.ui);
-  SaveHostsFile(fileName);
+  const Outcome saved = SaveHostsFile(fileName);
   busy.Restore();
+  if (!saved) throw AppError(saved.error);
   platform_.ui.ShowInformation("Entries exported as " + fileName);
 }
 
