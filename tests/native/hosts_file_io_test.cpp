@@ -4,6 +4,7 @@
 
 #include "app/tform1.h"
 #include "entries/hosts_text_writer.h"
+#include "support/allocation_probe.h"
 #include "support/fake_platform.h"
 
 namespace vantrel {
@@ -121,6 +122,35 @@ TEST_F(HostsFileIoTest, AFileThatCannotBeOpenedReachesTheErrorBoxAfterCleanUp) {
       EXPECT_EQ(view.countText, append ? "1 entry" : "0 entries") << c.path;
     }
   }
+}
+
+// Whichever allocation of a read fails, the read ends the way every read
+// does: bracket closed, cursor back, label matching the rows, then the box.
+TEST_F(HostsFileIoTest, RunningOutOfMemoryWhileReadingStillCleansUp) {
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "0.0.0.0 h" + std::to_string(i) + "\n";
+  files.files[kFile] = FakeFile{text};
+  for (std::size_t allowed = 0;; ++allowed) {
+    ui.messages.clear();
+    view.countText = "stale";
+    bool fired = false;
+    {
+      testing::FailingAllocation failure(allowed);
+      form.Dispatch([&] { form.LoadHostsFile(kFile, true); });
+      fired = failure.Fired();
+    }
+    EXPECT_FALSE(form.Entries().Updating()) << allowed;
+    EXPECT_FALSE(ui.busy) << allowed;
+    EXPECT_EQ(view.countText, std::to_string(form.Entries().Count()) + " entries") << allowed;
+    if (!fired) {
+      EXPECT_GT(allowed, 0u) << "no allocation was made to fail";
+      break;
+    }
+    ASSERT_EQ(ui.messages.size(), 1u) << allowed;
+    EXPECT_EQ(ui.messages[0].text, "Out of memory.");
+    EXPECT_FALSE(ui.messages[0].cursorBusy);
+  }
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(HostsFileIoTest, TheErrorBoxAddsAFullStopToASystemTextWithout) {
