@@ -45,4 +45,18 @@ CommandPanel::CommandPanel()
               CommandGroup(*this, "Import and Export", 1),
               CommandGroup(*this, "List Editing", 2)} {}
 
+void CommandPanel::Changed() {
+  if (updateDepth_ > 0) {
+    changedMeanwhile_ = true;
+    return;
+  }
+  if (onChanged_) onChanged_();
+}
+
+void CommandPanel::EndUpdate() {
+  if (updateDepth_ == 0 || --updateDepth_ > 0 || !changedMeanwhile_) return;
+  changedMeanwhile_ = false;
+  if (onChanged_) onChanged_();
+}
+
 }  // namespace vantrel

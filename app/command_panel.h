@@ -76,9 +76,12 @@ class CommandPanel {
   CommandPanel& operator=(const CommandPanel&) = delete;
 
   void SetOnChanged(std::function<void()> onChanged) { onChanged_ = std::move(onChanged); }
-  void Changed() {
-    if (onChanged_) onChanged_();
-  }
+  // Tells the view, at once or, inside an update, once when it ends.
+  void Changed();
+
+  // Several changes that the view should show together, in one repaint.
+  void BeginUpdate() { ++updateDepth_; }
+  void EndUpdate();
 
   std::array<CommandGroup, 3>& Groups() { return groups_; }
   const std::array<CommandGroup, 3>& Groups() const { return groups_; }
@@ -89,6 +92,20 @@ class CommandPanel {
  private:
   std::array<CommandGroup, 3> groups_;
   std::function<void()> onChanged_;
+  int updateDepth_ = 0;
+  bool changedMeanwhile_ = false;
+};
+
+// RAII update of the panel.
+class PanelUpdate {
+ public:
+  explicit PanelUpdate(CommandPanel& panel) : panel_(panel) { panel_.BeginUpdate(); }
+  ~PanelUpdate() { panel_.EndUpdate(); }
+  PanelUpdate(const PanelUpdate&) = delete;
+  PanelUpdate& operator=(const PanelUpdate&) = delete;
+
+ private:
+  CommandPanel& panel_;
 };
 
 }  // namespace vantrel

@@ -1,6 +1,9 @@
-// The status line and the action item at the top of the command panel.
+// The first group's status line, its action item and reading the system
+// hosts file.
 #include "app/tform1.h"
+#include "hostsfile/default_hosts_file.h"
 #include "hostsfile/hosts_status.h"
+#include "hostsfile/protection.h"
 
 namespace vantrel {
 
@@ -9,11 +12,50 @@ void TForm1::SetHostfileStatus() {
       StatusTextsFor(DetectHostsFileState(platform_.files, HostsFilePath));
   GroupItem& status = RzGroupBar1.GroupStatus().Items()[0];
   GroupItem& action = RzGroupBar1.GroupStatus().Items()[1];
+  // Both items change in one repaint.
+  const PanelUpdate update(RzGroupBar1);
   status.SetCaption(texts.statusCaption);
   status.SetFontColor(texts.statusColor);
   action.SetCaption(texts.actionCaption);
   action.SetTag(texts.actionCode);
   action.SetHint(texts.actionHint);
+}
+
+void TForm1::ProtectHostsFile(GroupItem* sender) {
+  // The action is the one the last refresh offered; the file is not looked
+  // at again first.
+  switch (sender != nullptr ? sender->Tag() : -1) {
+    case kActionUnprotect:
+      if (!SetReadOnlyFlag(platform_.files, HostsFilePath, false))
+        platform_.ui.ShowError("Sorry, we are unable to unprotect your hosts file!");
+      break;
+    case kActionProtect:
+      if (!SetReadOnlyFlag(platform_.files, HostsFilePath, true))
+        platform_.ui.ShowError("Sorry, we are unable to protect your hosts file!");
+      break;
+    case kActionCreate:
+      switch (CreateDefaultHostsFile(platform_.files, HostsFilePath)) {
+        case DefaultHostsResult::Created:
+          platform_.ui.ShowInformation("New Default Hosts File created.");
+          break;
+        case DefaultHostsResult::AlreadyThere:
+          platform_.ui.ShowInformation(
+              "A hosts file has appeared in the meantime, so it was left as it is.");
+          break;
+        case DefaultHostsResult::Failed:
+          platform_.ui.ShowError("Sorry, we are unable to create a new hosts file!");
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+  SetHostfileStatus();
+}
+
+void TForm1::ReadWindowsHostsFile(GroupItem*) {
+  LoadCurrentHostfile();  // a failure ends the command here, without a refresh
+  SetHostfileStatus();
 }
 
 }  // namespace vantrel

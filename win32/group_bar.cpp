@@ -51,7 +51,11 @@ GroupBar::~GroupBar() {
 
 void GroupBar::Refresh() {
   Relayout();
+  // Painted now, not when the message loop next runs: a command may go on
+  // to a message box or long work first. The paint goes through an
+  // off-screen canvas, so the panel does not flicker.
   InvalidateRect(hwnd_, nullptr, FALSE);
+  UpdateWindow(hwnd_);
 }
 
 bool GroupBar::TakeWheelMessage(const MSG& message) {

@@ -80,7 +80,7 @@ TEST(HostsStatusRefresh, FollowsTheFileAndTellsTheView) {
   EXPECT_EQ(items[0].Caption(), "NO HOSTS FILE");
   EXPECT_EQ(items[0].FontColor(), kColorRed);
   EXPECT_EQ(items[1].Tag(), 2);
-  EXPECT_GT(fake.view.panelChanged, changesBefore);
+  EXPECT_EQ(fake.view.panelChanged, changesBefore + 1);  // both items in one repaint
 }
 
 }  // namespace

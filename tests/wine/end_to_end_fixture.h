@@ -85,4 +85,27 @@ inline bool ReadOnlyIsEnforced(const std::string& folder) {
   return enforced;
 }
 
+// Keeps the prefix's hosts file as it was, whatever a test does to it.
+class HostsFileEndToEndTest : public EndToEndTest {
+ protected:
+  void SetUp() override {
+    EndToEndTest::SetUp();
+    hostsPath = form().HostsFilePath;
+    saved = ReadBytes(hostsPath);
+    savedAttributes = GetFileAttributesA(hostsPath.c_str());
+  }
+  void TearDown() override {
+    EndToEndTest::TearDown();
+    RemoveDirectoryA(hostsPath.c_str());
+    WriteBytes(hostsPath, saved);
+    SetFileAttributesA(hostsPath.c_str(), savedAttributes);
+  }
+  std::string Status() { return form().RzGroupBar1.GroupStatus().Items()[0].Caption(); }
+  std::string Action() { return form().RzGroupBar1.GroupStatus().Items()[1].Caption(); }
+
+  std::string hostsPath;
+  std::string saved;
+  DWORD savedAttributes = 0;
+};
+
 }  // namespace vantrel::win32::testing

@@ -49,28 +49,7 @@ TEST_F(ReadOnlyEnforcedEndToEnd, AReadOnlySettingsFileShowsTheErrorAndKeepsTheWi
   SetFileAttributesA(SettingsPath().c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-// Keeps the prefix's hosts file as it was, whatever a test does to it.
-class HostsFileStatusEndToEnd : public EndToEndTest {
- protected:
-  void SetUp() override {
-    EndToEndTest::SetUp();
-    hostsPath = form().HostsFilePath;
-    saved = ReadBytes(hostsPath);
-    savedAttributes = GetFileAttributesA(hostsPath.c_str());
-  }
-  void TearDown() override {
-    EndToEndTest::TearDown();
-    RemoveDirectoryA(hostsPath.c_str());
-    WriteBytes(hostsPath, saved);
-    SetFileAttributesA(hostsPath.c_str(), savedAttributes);
-  }
-  std::string Status() { return form().RzGroupBar1.GroupStatus().Items()[0].Caption(); }
-  std::string Action() { return form().RzGroupBar1.GroupStatus().Items()[1].Caption(); }
-
-  std::string hostsPath;
-  std::string saved;
-  DWORD savedAttributes = 0;
-};
+using HostsFileStatusEndToEnd = HostsFileEndToEndTest;
 
 TEST_F(HostsFileStatusEndToEnd, StatusItemsFollowTheRealHostsFile) {
   EXPECT_EQ(hostsPath, [] {

@@ -1,0 +1,53 @@
+// "Write entries to Windows Hosts File": the list becomes the active hosts
+// file, which is left protected.
+#include "app/busy_cursor.h"
+#include "app/tform1.h"
+#include "hostsfile/existence.h"
+#include "hostsfile/protection.h"
+
+namespace vantrel {
+namespace {
+
+constexpr const char* kRestartHint =
+    "\r\nYou may need to restart you pc in order to apply the changes to your system.";
+
+}  // namespace
+
+void TForm1::WriteWindowsHostsFile(GroupItem*) {
+  if (entries_.Count() == 0) {
+    platform_.ui.ShowError("No entries in your hosts file list, nothing to write.");
+    return;
+  }
+  FileSystem& files = platform_.files;
+  // Without a hosts file the write creates one, protected like any other.
+  const bool existed = PathExists(files, HostsFilePath);
+  const std::uint32_t attributesBefore = existed ? files.GetAttributes(HostsFilePath) : 0;
+  if (existed && !SetReadOnlyFlag(files, HostsFilePath, false)) {
+    platform_.ui.ShowError("Unable to change Windows hosts file protection in order to write!");
+    return;
+  }
+
+  BusyCursor busy(platform_.ui);
+  const Outcome saved = SaveHostsFile(HostsFilePath);
+  busy.Restore();
+  if (!saved) {
+    // The old content is still in place: so is its protection.
+    const bool attributesBack = !existed || files.SetAttributes(HostsFilePath, attributesBefore);
+    platform_.ui.ShowError("Unable to write to the Windows hosts file!");
+    if (!attributesBack) SetHostfileStatus();  // the status line must not claim protection
+    return;
+  }
+
+  if (SetReadOnlyFlag(files, HostsFilePath, true)) {
+    platform_.ui.ShowInformation(std::string("Windows Hosts File written and protected.") +
+                                 kRestartHint);
+  } else {
+    platform_.ui.ShowError(
+        std::string("Windows Hosts File written, but we are unable to change the Windows hosts "
+                    "file protection!") +
+        kRestartHint);
+  }
+  SetHostfileStatus();
+}
+
+}  // namespace vantrel

@@ -1,0 +1,103 @@
+// The first group's commands on the prefix's real hosts file, clicked in the
+// running program.
+#include "end_to_end_fixture.h"
+
+#include <commctrl.h>
+
+#include "hostsfile/default_hosts_file.h"
+#include "win32/handles.h"
+
+namespace vantrel::win32::testing {
+namespace {
+
+class HostsFileCommandsEndToEnd : public HostsFileEndToEndTest {
+ protected:
+  void Click(std::size_t item) {
+    ui->messages.clear();
+    form().ClickItem(form().RzGroupBar1.GroupStatus().Items()[item]);
+  }
+  void ClickAction() { Click(1); }
+  void ClickRead() { Click(2); }
+  void ClickWrite() { Click(3); }
+  DWORD Attributes() { return GetFileAttributesA(hostsPath.c_str()); }
+  // True while part of the panel still waits for its paint.
+  bool PanelWaitsForPaint() { return GetUpdateRect(window->RzGroupBar1(), nullptr, FALSE) != FALSE; }
+};
+
+TEST_F(HostsFileCommandsEndToEnd, ProtectAndUnprotectShowAtOnceInTheStatusItems) {
+  WriteBytes(hostsPath, "127.0.0.1 localhost\r\n");
+  SetFileAttributesA(hostsPath.c_str(), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN);
+  form().SetHostfileStatus();
+  ASSERT_EQ(Status(), "UNPROTECTED");
+
+  ClickAction();
+  EXPECT_EQ(Attributes(), DWORD{FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY});
+  EXPECT_EQ(Status(), "PROTECTED");
+  EXPECT_EQ(Action(), "Unprotect Hosts File");
+  EXPECT_FALSE(PanelWaitsForPaint()) << "the new status is painted before the click returns";
+
+  ClickAction();
+  EXPECT_EQ(Attributes(), DWORD{FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN});
+  EXPECT_EQ(Status(), "UNPROTECTED");
+  EXPECT_FALSE(PanelWaitsForPaint());
+  EXPECT_TRUE(ui->messages.empty());
+}
+
+TEST_F(HostsFileCommandsEndToEnd, CreatesTheDefaultFileWhenThereIsNone) {
+  SetFileAttributesA(hostsPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ASSERT_TRUE(DeleteFileA(hostsPath.c_str()));
+  form().SetHostfileStatus();
+  ASSERT_EQ(Action(), "Create New Hosts File");
+
+  ClickAction();
+  EXPECT_EQ(ReadBytes(hostsPath), DefaultHostsText);
+  EXPECT_EQ(Attributes() & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), 0u);
+  ASSERT_EQ(ui->messages.size(), 1u);
+  EXPECT_EQ(ui->messages[0].text, "New Default Hosts File created.");
+  EXPECT_EQ(Status(), "UNPROTECTED");
+  EXPECT_EQ(form().Entries().Count(), 0u);  // not read into the list
+}
+
+TEST_F(HostsFileCommandsEndToEnd, WriteThenReadGivesBackTheRowsProtected) {
+  WriteBytes(hostsPath, "# old\r\n10.0.0.1 old.example\r\n");
+  form().SetHostfileStatus();
+  form().Entries().Append("127.0.0.1", "localhost");
+  form().Entries().Append("0.0.0.0", "ads.example");
+
+  ClickWrite();
+  EXPECT_EQ(ReadBytes(hostsPath), "127.0.0.1 localhost\r\n0.0.0.0 ads.example\r\n");
+  EXPECT_TRUE(Attributes() & FILE_ATTRIBUTE_READONLY);
+  ASSERT_EQ(ui->messages.size(), 1u);
+  EXPECT_EQ(ui->messages[0].kind, "information");
+  EXPECT_EQ(Status(), "PROTECTED");
+
+  form().Entries().Clear();
+  ClickRead();
+  PumpMessages();
+  ASSERT_EQ(form().Entries().Count(), 2u);
+  EXPECT_EQ(form().Entries().Row(1), (HostsEntry{"0.0.0.0", "ads.example"}));
+  EXPECT_EQ(ListView_GetItemCount(window->lvhosts()), 2);
+  EXPECT_EQ(WindowText(window->lblcount()), "2 entries");
+}
+
+TEST_F(HostsFileCommandsEndToEnd, AHeldHostsFileMakesTheWriteFailAndStaysProtected) {
+  WriteBytes(hostsPath, "10.0.0.1 kept.example\r\n");
+  SetFileAttributesA(hostsPath.c_str(), FILE_ATTRIBUTE_READONLY);
+  form().SetHostfileStatus();
+  form().Entries().Append("127.0.0.1", "localhost");
+  {
+    // Another program reads the file and shares it with nobody.
+    const UniqueHandle holder(CreateFileA(hostsPath.c_str(), GENERIC_READ, 0, nullptr,
+                                          OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(holder.get(), INVALID_HANDLE_VALUE);
+    ClickWrite();
+  }
+  ASSERT_EQ(ui->messages.size(), 1u);
+  EXPECT_EQ(ui->messages[0].text, "Unable to write to the Windows hosts file!");
+  EXPECT_EQ(ReadBytes(hostsPath), "10.0.0.1 kept.example\r\n");
+  EXPECT_TRUE(Attributes() & FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(Status(), "PROTECTED");
+}
+
+}  // namespace
+}  // namespace vantrel::win32::testing
