@@ -64,9 +64,12 @@ void BuildText(benchmark::State& state) {
   AppendHostsText(Text(static_cast<std::size_t>(state.range(0))), list);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string text = HostsText(list);
-    bytes = text.size();
-    benchmark::DoNotOptimize(text.data());
+    bytes = 0;
+    EmitHostsText(list, [&bytes](std::string_view piece) {
+      bytes += piece.size();
+      benchmark::DoNotOptimize(piece.data());
+      return true;
+    });
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }

@@ -216,12 +216,6 @@ void EntryList::DropUnusedTexts() {
   texts_ = std::move(texts);
 }
 
-std::size_t EntryList::TextBytes() const {
-  std::size_t bytes = 0;
-  for (const auto& text : texts_) bytes += text->size();
-  return bytes;
-}
-
 std::string EntryCountText(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " entry" : " entries");
 }

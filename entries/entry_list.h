@@ -55,9 +55,6 @@ class EntryList {
   void EndUpdate();
   bool Updating() const { return updateDepth_ > 0; }
 
-  // Bytes of field text the rows may use; room enough for writing them out.
-  std::size_t TextBytes() const;
-
  private:
   // The hosts text reader hands whole file texts to the list, whose rows
   // then point into them instead of holding copies.

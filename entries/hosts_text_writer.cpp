@@ -14,15 +14,6 @@ void AppendLine(std::string& text, std::string_view targetIP, std::string_view s
 
 }  // namespace
 
-std::string HostsText(const EntryList& list) {
-  // Every field lies inside the list's texts, so their size plus the three
-  // bytes each line adds is room enough for one allocation.
-  std::string text;
-  text.reserve(list.TextBytes() + 3 * list.Count());
-  list.ForEachRow([&](std::string_view ip, std::string_view domain) { AppendLine(text, ip, domain); });
-  return text;
-}
-
 bool EmitHostsText(const EntryList& list, const std::function<bool(std::string_view)>& emit) {
   std::string piece;
   piece.reserve(kPieceSize + 256);

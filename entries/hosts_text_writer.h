@@ -8,13 +8,11 @@
 
 namespace vantrel {
 
-// Every row in list order as target IP, one blank, source domain and CR LF.
-// Fields are written exactly as they are; an empty list gives empty text.
-std::string HostsText(const EntryList& list);
-
-// The same text, handed to `emit` in consecutive pieces of about a megabyte,
-// so that a large list is written through one small reused buffer. Stops and
-// returns false as soon as `emit` does.
+// Every row in list order as target IP, one blank, source domain and CR LF,
+// handed to `emit` in consecutive pieces of about a megabyte, so that a large
+// list is written through one small reused buffer. Fields are written exactly
+// as they are; an empty list gives no text. Stops and returns false as soon
+// as `emit` does.
 bool EmitHostsText(const EntryList& list, const std::function<bool(std::string_view)>& emit);
 
 }  // namespace vantrel

@@ -10,6 +10,7 @@
 
 #include "entries/hosts_text_reader.h"
 #include "entries/hosts_text_writer.h"
+#include "support/hosts_text.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ std::vector<std::pair<std::string_view, std::string_view>> ReferenceEntries(std:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vantrel;
+  using vantrel::testing::HostsText;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
   HostsLines lines(text);

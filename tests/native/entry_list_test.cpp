@@ -96,6 +96,7 @@ namespace {
 // Rows that point into adopted file texts and rows with copied text mix in
 // one list; deleting across them keeps every row's text right.
 TEST(EntryListAdoptedText, MixesWithCopiedRowsThroughDeletesAndClears) {
+  const std::size_t before = testing::LiveHeapBytes();
   EntryList list;
   list.Append("typed", "one");
   AdoptHostsText("1.1.1.1\ta # c\n2.2.2.2 b\n", list);
@@ -118,7 +119,7 @@ TEST(EntryListAdoptedText, MixesWithCopiedRowsThroughDeletesAndClears) {
   EXPECT_EQ(list.Row(3), (HostsEntry{"after", "delete"}));
   list.Clear();
   EXPECT_EQ(list.Count(), 0u);
-  EXPECT_EQ(list.TextBytes(), 0u);
+  EXPECT_LT(testing::LiveHeapBytes() - before, 2048u) << "only empty tables stay, no texts";
 }
 
 TEST(EntryListAdoptedText, RowsCostSeventeenBytesBeyondTheirText) {

@@ -4,6 +4,7 @@
 
 #include "app/tform1.h"
 #include "entries/hosts_text_writer.h"
+#include "support/hosts_text.h"
 #include "support/allocation_probe.h"
 #include "support/fake_platform.h"
 
@@ -13,6 +14,7 @@ namespace {
 using testing::FakeFile;
 using testing::FakeFileSystem;
 using testing::FakeUserInterface;
+using testing::HostsText;
 
 using namespace std::string_literals;
 

@@ -5,6 +5,7 @@
 
 #include "entries/hosts_text_reader.h"
 #include "entries/hosts_text_writer.h"
+#include "support/hosts_text.h"
 #include "support/allocation_probe.h"
 #include "support/hosts_generator.h"
 
@@ -12,6 +13,7 @@ namespace vantrel {
 namespace {
 
 using namespace std::string_literals;
+using testing::HostsText;
 
 std::vector<std::string> Lines(std::string_view text) {
   std::vector<std::string> lines;
@@ -119,9 +121,10 @@ TEST(AppendHostsText, KeepsRowsAlreadyInTheList) {
 
 TEST(AdoptHostsText, KeepsTheTextOnlyWhenRowsPointIntoIt) {
   EntryList list;
-  AdoptHostsText("# nothing but comments\r\n127.0.0.1\r\n", list);
+  const std::size_t before = testing::LiveHeapBytes();
+  AdoptHostsText("# nothing but comments, long enough to be on the heap\r\n127.0.0.1\r\n", list);
   EXPECT_EQ(list.Count(), 0u);
-  EXPECT_EQ(list.TextBytes(), 0u);
+  EXPECT_EQ(testing::LiveHeapBytes(), before) << "the text was not kept";
   AdoptHostsText("short 1\nx", list);  // shorter than a string's inline buffer
   ASSERT_EQ(list.Count(), 1u);
   EXPECT_EQ(list.Row(0), (HostsEntry{"short", "1"}));
@@ -137,7 +140,6 @@ TEST(AdoptHostsText, NothingAfterTheFirstNulIsCountedOrKept) {
   EntryList list;
   AdoptHostsText(std::move(text), list);
   ASSERT_EQ(list.Count(), 1u);
-  EXPECT_EQ(list.TextBytes(), 10u);
   EXPECT_LT(testing::LiveHeapBytes() - before, 64u * 1024);
 }
 
