@@ -1,0 +1,46 @@
+#include "hostsfile/backup.h"
+
+#include <memory>
+
+#include "platform/safe_write.h"
+
+namespace vantrel {
+
+std::string BackupFileName(const std::string& chosen) {
+  const std::size_t folderEnd = chosen.find_last_of("\\:");
+  const std::size_t dot = chosen.find_last_of('.');
+  const bool hasExtension =
+      dot != std::string::npos && (folderEnd == std::string::npos || dot > folderEnd);
+  return (hasExtension ? chosen.substr(0, dot) : chosen) + ".hfb";
+}
+
+CopyResult CopyFileSafely(FileSystem& files, const std::string& source, const std::string& target) {
+  std::string error;  // the commands word their own failures
+  const std::unique_ptr<ReadableFile> from = files.OpenExclusive(source, error);
+  if (!from) return CopyResult::SourceUnreadable;
+
+  bool copyStarted = false;
+  bool copied = false;
+  const Outcome written = WriteFileSafely(files, target, [&](WritableFile& to) {
+    copyStarted = true;
+    std::uint64_t size = 0;
+    // Flushed here as well, so that a full disk counts as a failed copy and
+    // not as a failed replacement.
+    copied = from->Size(size) && from->CopyTo(to, size) && to.Flush();
+    return copied;
+  });
+  if (written) return CopyResult::Copied;
+  return copyStarted && !copied ? CopyResult::CopyFailed : CopyResult::TargetUnwritable;
+}
+
+CopyResult WriteBackup(FileSystem& files, const std::string& hostsPath,
+                       const std::string& backupName) {
+  const CopyResult result = CopyFileSafely(files, hostsPath, backupName);
+  // A replaced backup keeps its predecessor's attributes; a new backup has
+  // none of its hidden, system or read-only bits. The bytes are in place
+  // either way, so a failure here does not undo the backup.
+  if (result == CopyResult::Copied) files.SetAttributes(backupName, kAttributeArchive);
+  return result;
+}
+
+}  // namespace vantrel
