@@ -1,6 +1,7 @@
 #include "hostsfile/backup.h"
 
 #include <memory>
+#include <new>
 
 #include "platform/safe_write.h"
 
@@ -14,7 +15,10 @@ std::string BackupFileName(const std::string& chosen) {
   return (hasExtension ? chosen.substr(0, dot) : chosen) + ".hfb";
 }
 
-CopyResult CopyFileSafely(FileSystem& files, const std::string& source, const std::string& target) {
+namespace {
+
+CopyResult CopyThroughTemporary(FileSystem& files, const std::string& source,
+                                const std::string& target) {
   std::string error;  // the commands word their own failures
   const std::unique_ptr<ReadableFile> from = files.OpenExclusive(source, error);
   if (!from) return CopyResult::SourceUnreadable;
@@ -31,6 +35,19 @@ CopyResult CopyFileSafely(FileSystem& files, const std::string& source, const st
   });
   if (written) return CopyResult::Copied;
   return copyStarted && !copied ? CopyResult::CopyFailed : CopyResult::TargetUnwritable;
+}
+
+}  // namespace
+
+CopyResult CopyFileSafely(FileSystem& files, const std::string& source, const std::string& target) {
+  // Memory for the copy's buffer or names that cannot be had fails the copy
+  // like any other of its steps, so that the command still puts back what
+  // it changed before it reports.
+  try {
+    return CopyThroughTemporary(files, source, target);
+  } catch (const std::bad_alloc&) {
+    return CopyResult::CopyFailed;
+  }
 }
 
 CopyResult WriteBackup(FileSystem& files, const std::string& hostsPath,

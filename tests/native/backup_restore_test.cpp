@@ -350,5 +350,15 @@ TEST_F(BackupRestoreTest, WhenProtectionCannotBeWrittenBackTheStatusTellsTheTrut
   EXPECT_EQ(StatusItem().Caption(), "UNPROTECTED");
 }
 
+TEST_F(BackupRestoreTest, RunningOutOfMemoryStillPutsTheProtectionBack) {
+  files.files[kBackup] = FakeFile{kOldBackup, 0x20};
+  files.onOpen = [] { throw std::bad_alloc(); };
+  Restore(kBackup);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  ExpectLastMessage("error", "Unable to copy entries from Backup to Windows Hosts File!");
+  EXPECT_EQ(files.files[kHosts].bytes, kHostsBytes);
+  EXPECT_EQ(files.files[kHosts].attributes, 0x21u);
+}
+
 }  // namespace
 }  // namespace vantrel
