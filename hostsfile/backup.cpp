@@ -53,9 +53,10 @@ CopyResult CopyFileSafely(FileSystem& files, const std::string& source, const st
 CopyResult WriteBackup(FileSystem& files, const std::string& hostsPath,
                        const std::string& backupName) {
   const CopyResult result = CopyFileSafely(files, hostsPath, backupName);
-  // A replaced backup keeps its predecessor's attributes; a new backup has
-  // none of its hidden, system or read-only bits. The bytes are in place
-  // either way, so a failure here does not undo the backup.
+  // The replacement kept the old backup's attributes; the new backup is a
+  // file of its own, with none of the old one's hidden, system or read-only
+  // bits. Its bytes are in place either way, so a failure here is not one of
+  // the backup.
   if (result == CopyResult::Copied) files.SetAttributes(backupName, kAttributeArchive);
   return result;
 }
