@@ -4,8 +4,6 @@
 
 namespace vantrel {
 
-void TForm1::BackupHostfile(GroupItem*) {}
-void TForm1::RestoreHostfile(GroupItem*) {}
 void TForm1::AddNewEntries(GroupItem*) {}
 void TForm1::EditEntries(GroupItem*) {}
 void TForm1::btnselallClick(GroupItem*) {}

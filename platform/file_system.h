@@ -23,6 +23,18 @@ class WritableFile {
   virtual bool Flush() = 0;
 };
 
+// A file opened for reading with no sharing, so that no other program can
+// open it meanwhile; closed when destroyed.
+class ReadableFile {
+ public:
+  virtual ~ReadableFile() = default;
+  // The file's length in bytes, or false when it cannot be told.
+  virtual bool Size(std::uint64_t& size) = 0;
+  // Copies the next `count` bytes of this file to the end of `target`.
+  // False when fewer bytes could be read or written.
+  virtual bool CopyTo(WritableFile& target, std::uint64_t count) = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -48,6 +60,11 @@ class FileSystem {
                            std::string& error) = 0;
 
   virtual bool RemoveFile(const std::string& path) = 0;
+
+  // Opens an existing file for reading with no sharing: while it is open,
+  // another program can neither open it nor hold it open already.
+  virtual std::unique_ptr<ReadableFile> OpenExclusive(const std::string& path,
+                                                      std::string& error) = 0;
 };
 
 }  // namespace vantrel

@@ -57,6 +57,36 @@ class PosixWritableFile : public WritableFile {
   UniqueFd fd_;
 };
 
+class PosixReadableFile : public ReadableFile {
+ public:
+  explicit PosixReadableFile(UniqueFd fd) : fd_(std::move(fd)) {}
+
+  bool Size(std::uint64_t& size) override {
+    struct stat info {};
+    if (::fstat(fd_.get(), &info) != 0) return false;
+    size = static_cast<std::uint64_t>(info.st_size);
+    return true;
+  }
+
+  bool CopyTo(WritableFile& target, std::uint64_t count) override {
+    constexpr std::size_t kBuffer = 1u << 20;
+    const std::unique_ptr<char[]> buffer(new char[kBuffer]);
+    while (count > 0) {
+      const std::size_t ask = count < kBuffer ? static_cast<std::size_t>(count) : kBuffer;
+      const ssize_t n = ::read(fd_.get(), buffer.get(), ask);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;  // failed, or the file ended early
+      const auto got = static_cast<std::size_t>(n);
+      if (target.Write(buffer.get(), got) != got) return false;
+      count -= got;
+    }
+    return true;
+  }
+
+ private:
+  UniqueFd fd_;
+};
+
 }  // namespace
 
 std::uint32_t PosixFileSystem::GetAttributes(const std::string& path) {
@@ -146,5 +176,20 @@ bool PosixFileSystem::ReplaceWith(const std::string& target, const std::string& 
 }
 
 bool PosixFileSystem::RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+std::unique_ptr<ReadableFile> PosixFileSystem::OpenExclusive(const std::string& path,
+                                                             std::string& error) {
+  UniqueFd fd = OpenRetrying(path.c_str(), O_RDONLY);
+  struct stat info {};
+  if (!fd || ::fstat(fd.get(), &info) != 0) {
+    error = LastError();
+    return nullptr;
+  }
+  if (S_ISDIR(info.st_mode)) {  // a folder opens for reading here, unlike on Windows
+    error = std::strerror(EISDIR);
+    return nullptr;
+  }
+  return std::make_unique<PosixReadableFile>(std::move(fd));
+}
 
 }  // namespace vantrel

@@ -17,6 +17,8 @@ class PosixFileSystem : public FileSystem {
   bool ReplaceWith(const std::string& target, const std::string& replacement,
                    std::string& error) override;
   bool RemoveFile(const std::string& path) override;
+  // Linux has no sharing modes: the file is opened for reading only.
+  std::unique_ptr<ReadableFile> OpenExclusive(const std::string& path, std::string& error) override;
 };
 
 }  // namespace vantrel

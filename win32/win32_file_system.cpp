@@ -109,6 +109,35 @@ class Win32WritableFile : public WritableFile {
   UniqueHandle file_;
 };
 
+class Win32ReadableFile : public ReadableFile {
+ public:
+  explicit Win32ReadableFile(UniqueHandle file) : file_(std::move(file)) {}
+
+  bool Size(std::uint64_t& size) override {
+    LARGE_INTEGER length{};
+    if (!GetFileSizeEx(file_.get(), &length)) return false;
+    size = static_cast<std::uint64_t>(length.QuadPart);
+    return true;
+  }
+
+  bool CopyTo(WritableFile& target, std::uint64_t count) override {
+    constexpr DWORD kBuffer = 1u << 20;
+    const std::unique_ptr<char[]> buffer(new char[kBuffer]);
+    while (count > 0) {
+      const DWORD ask = static_cast<DWORD>(std::min<std::uint64_t>(count, kBuffer));
+      DWORD got = 0;
+      // Zero bytes means the file ended before its size said it would.
+      if (!ReadFile(file_.get(), buffer.get(), ask, &got, nullptr) || got == 0) return false;
+      if (target.Write(buffer.get(), got) != got) return false;
+      count -= got;
+    }
+    return true;
+  }
+
+ private:
+  UniqueHandle file_;
+};
+
 }  // namespace
 
 std::string SystemErrorText(unsigned long code) {
@@ -222,6 +251,16 @@ bool Win32FileSystem::RemoveFile(const std::string& path) {
   // A scanner may still hold a file that was just closed.
   return Retrying([&] { return Outcome(DeleteFileA(path.c_str())); }, IsSharingConflict) ==
          ERROR_SUCCESS;
+}
+
+std::unique_ptr<ReadableFile> Win32FileSystem::OpenExclusive(const std::string& path,
+                                                             std::string& error) {
+  UniqueHandle file;
+  if (!Succeeded(OpenFile(file, path, GENERIC_READ, 0, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN),
+                error))
+    return nullptr;
+  return std::make_unique<Win32ReadableFile>(std::move(file));
 }
 
 }  // namespace vantrel::win32

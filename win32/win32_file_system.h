@@ -18,6 +18,7 @@ class Win32FileSystem : public FileSystem {
   bool ReplaceWith(const std::string& target, const std::string& replacement,
                    std::string& error) override;
   bool RemoveFile(const std::string& path) override;
+  std::unique_ptr<ReadableFile> OpenExclusive(const std::string& path, std::string& error) override;
 };
 
 // The system's description of an error code, without its trailing line break.

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "app/tform1.h"
+#include "hostsfile/backup.h"
 #include "platform/safe_write.h"
 #include "support/fake_platform.h"
 #include "support/hosts_generator.h"
@@ -109,6 +110,26 @@ TEST_F(PosixFileSystemTest, LoadsAndSavesALargeHostsFileThroughTheMainWindow) {
   form.LoadHostsFile(Path("out.txt"), true);
   EXPECT_EQ(form.Entries().Count(), 2 * 47590u);
   EXPECT_EQ(form.Entries().Row(47590), form.Entries().Row(0));
+}
+
+TEST_F(PosixFileSystemTest, CopiesFilesByteForByteOverAnExistingTarget) {
+  // Larger than the copy's buffer, with every byte value.
+  std::string bytes(3 * 1024 * 1024 + 17, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131);
+  Put("source", bytes);
+  Put("target", "old");
+  EXPECT_EQ(CopyFileSafely(files, Path("source"), Path("target")), CopyResult::Copied);
+  EXPECT_EQ(Get("target"), bytes);
+  Put("empty", "");
+  EXPECT_EQ(CopyFileSafely(files, Path("empty"), Path("target")), CopyResult::Copied);
+  EXPECT_EQ(Get("target"), "");
+  EXPECT_EQ(EntriesInFolder(), 3u);
+
+  fs::create_directory(folder_ / "folder");
+  EXPECT_EQ(CopyFileSafely(files, Path("folder"), Path("target")), CopyResult::SourceUnreadable);
+  EXPECT_EQ(CopyFileSafely(files, Path("missing"), Path("target")), CopyResult::SourceUnreadable);
+  EXPECT_EQ(CopyFileSafely(files, Path("source"), Path("none/target")), CopyResult::TargetUnwritable);
+  EXPECT_EQ(Get("target"), "");
 }
 
 }  // namespace

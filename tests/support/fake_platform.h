@@ -83,6 +83,10 @@ class FakeFileSystem : public FileSystem {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
   }
   std::vector<std::string> folders;  // folders that exist besides those in `files`
+
+  // Opening fails on a missing file, a folder, or one another program holds.
+  std::unique_ptr<ReadableFile> OpenExclusive(const std::string& path, std::string& error) override;
+  std::size_t readableBytes = SIZE_MAX;  // how far into any file a read gets
 };
 
 class FakeWritableFile : public WritableFile {
@@ -111,6 +115,38 @@ inline std::unique_ptr<WritableFile> FakeFileSystem::CreateNew(const std::string
   if (files.count(path)) return error = "The file exists.", nullptr;
   files[path] = FakeFile{};
   return std::make_unique<FakeWritableFile>(*this, path);
+}
+
+class FakeReadableFile : public ReadableFile {
+ public:
+  FakeReadableFile(FakeFileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
+  bool Size(std::uint64_t& size) override {
+    size = fs_.files[path_].bytes.size();
+    return true;
+  }
+  // Stops at the end of the file or at `readableBytes`, as a failed read would.
+  bool CopyTo(WritableFile& target, std::uint64_t count) override {
+    const std::string& bytes = fs_.files[path_].bytes;
+    const std::size_t end = std::min({bytes.size(), fs_.readableBytes,
+                                      offset_ + static_cast<std::size_t>(count)});
+    const std::string chunk = bytes.substr(std::min(offset_, end), end - std::min(offset_, end));
+    offset_ += chunk.size();
+    return target.Write(chunk.data(), chunk.size()) == chunk.size() && chunk.size() == count;
+  }
+
+ private:
+  FakeFileSystem& fs_;
+  std::string path_;
+  std::size_t offset_ = 0;
+};
+
+inline std::unique_ptr<ReadableFile> FakeFileSystem::OpenExclusive(const std::string& path,
+                                                                   std::string& error) {
+  const auto it = files.find(path);
+  if (it == files.end()) return error = notFound, nullptr;
+  if (it->second.attributes & kAttributeDirectory) return error = accessDenied, nullptr;
+  if (it->second.lockedForWriting) return error = kSharingViolationText, nullptr;
+  return std::make_unique<FakeReadableFile>(*this, path);
 }
 
 class FakeSystemInfo : public SystemInfo {

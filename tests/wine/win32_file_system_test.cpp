@@ -163,5 +163,35 @@ TEST_F(Win32FileSystemTest, SafeWriteIntoAMissingFolderNamesThePath) {
             "Cannot create file \"" + target + "\". " + SystemErrorText(ERROR_PATH_NOT_FOUND));
 }
 
+TEST_F(Win32FileSystemTest, AnExclusiveOpenSharesNothingAndCopiesExactly) {
+  // Larger than the copy's buffer, with every byte value.
+  std::string bytes(3 * 1024 * 1024 + 17, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131);
+  Put("source", bytes);
+  std::string error;
+  std::unique_ptr<ReadableFile> source = files.OpenExclusive(Path("source"), error);
+  ASSERT_NE(source, nullptr) << error;
+  UniqueHandle reader(CreateFileA(Path("source").c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                  nullptr));
+  EXPECT_EQ(reader.get(), INVALID_HANDLE_VALUE) << "nobody else may open it meanwhile";
+
+  std::uint64_t size = 0;
+  ASSERT_TRUE(source->Size(size));
+  EXPECT_EQ(size, bytes.size());
+  std::unique_ptr<WritableFile> target = files.CreateNew(Path("target"), error);
+  ASSERT_NE(target, nullptr) << error;
+  EXPECT_TRUE(source->CopyTo(*target, size));
+  EXPECT_FALSE(source->CopyTo(*target, 1)) << "reading past the end is a short read";
+  target.reset();
+  source.reset();
+  EXPECT_EQ(Get("target"), bytes);
+
+  EXPECT_EQ(files.OpenExclusive(Path("missing"), error), nullptr);
+  EXPECT_EQ(error, SystemErrorText(ERROR_FILE_NOT_FOUND));
+  fs::create_directory(folder_ + "\\folder");
+  EXPECT_EQ(files.OpenExclusive(Path("folder"), error), nullptr);
+}
+
 }  // namespace
 }  // namespace vantrel::win32

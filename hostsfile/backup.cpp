@@ -1,0 +1,64 @@
+#include "hostsfile/backup.h"
+
+#include <memory>
+#include <new>
+
+#include "platform/safe_write.h"
+
+namespace vantrel {
+
+std::string BackupFileName(const std::string& chosen) {
+  const std::size_t folderEnd = chosen.find_last_of("\\:");
+  const std::size_t dot = chosen.find_last_of('.');
+  const bool hasExtension =
+      dot != std::string::npos && (folderEnd == std::string::npos || dot > folderEnd);
+  return (hasExtension ? chosen.substr(0, dot) : chosen) + ".hfb";
+}
+
+namespace {
+
+CopyResult CopyThroughTemporary(FileSystem& files, const std::string& source,
+                                const std::string& target) {
+  std::string error;  // the commands word their own failures
+  const std::unique_ptr<ReadableFile> from = files.OpenExclusive(source, error);
+  if (!from) return CopyResult::SourceUnreadable;
+
+  bool copyStarted = false;
+  bool copied = false;
+  const Outcome written = WriteFileSafely(files, target, [&](WritableFile& to) {
+    copyStarted = true;
+    std::uint64_t size = 0;
+    // Flushed here as well, so that a full disk counts as a failed copy and
+    // not as a failed replacement.
+    copied = from->Size(size) && from->CopyTo(to, size) && to.Flush();
+    return copied;
+  });
+  if (written) return CopyResult::Copied;
+  return copyStarted && !copied ? CopyResult::CopyFailed : CopyResult::TargetUnwritable;
+}
+
+}  // namespace
+
+CopyResult CopyFileSafely(FileSystem& files, const std::string& source, const std::string& target) {
+  // Memory for the copy's buffer or names that cannot be had fails the copy
+  // like any other of its steps, so that the command still puts back what
+  // it changed before it reports.
+  try {
+    return CopyThroughTemporary(files, source, target);
+  } catch (const std::bad_alloc&) {
+    return CopyResult::CopyFailed;
+  }
+}
+
+CopyResult WriteBackup(FileSystem& files, const std::string& hostsPath,
+                       const std::string& backupName) {
+  const CopyResult result = CopyFileSafely(files, hostsPath, backupName);
+  // The replacement kept the old backup's attributes; the new backup is a
+  // file of its own, with none of the old one's hidden, system or read-only
+  // bits. Its bytes are in place either way, so a failure here is not one of
+  // the backup.
+  if (result == CopyResult::Copied) files.SetAttributes(backupName, kAttributeArchive);
+  return result;
+}
+
+}  // namespace vantrel
