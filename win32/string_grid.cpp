@@ -50,8 +50,8 @@ StringGrid::StringGrid(HWND parent, const RECT& bounds, int id, EntryGrid& cells
   SendMessageA(editor_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(1, 1));
   SetWindowSubclass(editor_, &StringGrid::EditorProc, 0, reinterpret_cast<DWORD_PTR>(this));
   UpdateScrollBar();
-  LoadEditor();
   PlaceEditor();
+  LoadEditor();  // at its width, so the start of the text is in view
 }
 
 StringGrid::~StringGrid() {
@@ -79,8 +79,8 @@ void StringGrid::MoveTo(std::size_t row, std::size_t column) {
   row_ = std::clamp<std::size_t>(row, 1, LastRow());
   column_ = std::min<std::size_t>(column, EntryGrid::kColumns - 1);
   ScrollIntoView();
-  LoadEditor();
   PlaceEditor();
+  LoadEditor();
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
