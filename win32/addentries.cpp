@@ -183,9 +183,13 @@ LRESULT Taddentriesfrm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       break;
     }
     case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam) && grid_ &&
-          !IsChild(hwnd_, GetFocus())) {
-        SetFocus(grid_->Handle());
+      // Like a dialog: the control that had the focus gets it back when the
+      // dialog is activated again.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(hwnd_, focus)) lastFocus_ = focus;
+      } else if (!HIWORD(wParam) && grid_) {
+        SetFocus(lastFocus_ != nullptr && IsWindow(lastFocus_) ? lastFocus_ : grid_->Handle());
       }
       return 0;
     case kShownMessage:

@@ -70,6 +70,7 @@ class Taddentriesfrm {
   std::unique_ptr<StringGrid> grid_;
   UniqueFont font_;
   bool closed_ = false;
+  HWND lastFocus_ = nullptr;  // the control to give the focus back on activation
   std::function<void(HWND)> onShown_;
 };
 
