@@ -38,6 +38,29 @@ void TypeText(Taddentriesfrm& dialog, const std::string& text) {
   }
 }
 
+// The mouse, as the pointing device would move and press it (screen pixels).
+void MouseAt(int x, int y, DWORD buttonFlags = 0) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttonFlags;
+  SendInput(1, &input, sizeof(input));
+}
+
+// Records the grid's top row each time the scroll bar reports the box moved
+// while it is being dragged.
+std::vector<std::size_t>* g_trackedTopRows = nullptr;
+StringGrid* g_trackedGrid = nullptr;
+WNDPROC g_gridProc = nullptr;
+
+LRESULT CALLBACK RecordingGridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = CallWindowProcA(g_gridProc, hwnd, message, wParam, lParam);
+  if (message == WM_VSCROLL && LOWORD(wParam) == SB_THUMBTRACK)
+    g_trackedTopRows->push_back(g_trackedGrid->TopRow());
+  return result;
+}
+
 class EntryGridDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -258,6 +281,42 @@ TEST_F(EntryGridDialogTest, ALongListDrawsOnlyTheRowsInView) {
   TypeText(*dialog, "9");
   EXPECT_EQ(grid.TopRow(), 1u);
   EXPECT_EQ(cells.Cell(1, 0), "9");
+}
+
+TEST_F(EntryGridDialogTest, TheRowsFollowTheScrollBoxWhileItIsDragged) {
+  EntryList list;
+  for (int i = 0; i < 10000; ++i) list.Append("10.0.0.1", "host" + std::to_string(i));
+  cells.FillFrom(list);
+  auto dialog = ShowDialog(1);
+  StringGrid& grid = dialog->grid();
+  SetForegroundWindow(dialog->Handle());
+  PumpDialog(*dialog);
+
+  std::vector<std::size_t> tracked;
+  g_trackedTopRows = &tracked;
+  g_trackedGrid = &grid;
+  g_gridProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+      grid.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingGridProc)));
+
+  SCROLLBARINFO bar{};
+  bar.cbSize = sizeof(bar);
+  ASSERT_TRUE(GetScrollBarInfo(grid.Handle(), OBJID_VSCROLL, &bar));
+  const int x = (bar.rcScrollBar.left + bar.rcScrollBar.right) / 2;
+  const int y = bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2;
+  MouseAt(x, y);
+  MouseAt(x, y, MOUSEEVENTF_LEFTDOWN);
+  MouseAt(x, y + 100);
+  MouseAt(x, y + 200);
+  MouseAt(x, y + 200, MOUSEEVENTF_LEFTUP);
+  PumpDialog(*dialog);
+  SetWindowLongPtrA(grid.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_gridProc));
+
+  // The rows had moved while the button was still down (moves may come
+  // together into one report).
+  ASSERT_FALSE(tracked.empty());
+  EXPECT_GT(tracked.back(), 1000u) << ::testing::PrintToString(tracked);
+  EXPECT_EQ(grid.TopRow(), tracked.back());
+  EXPECT_EQ(grid.Row(), 1u);  // dragging moves the view, not the current cell
 }
 
 }  // namespace
