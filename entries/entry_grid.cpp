@@ -75,6 +75,13 @@ std::size_t EntryGrid::MemoryBytes() const {
   return bytes;
 }
 
+int CentredOverOwner(int ownerEdge, int ownerSize, int dialogSize) {
+  const long long difference = static_cast<long long>(ownerSize) - dialogSize;
+  // Rounded down for odd and negative differences alike.
+  const long long half = difference >= 0 ? difference / 2 : -((-difference + 1) / 2);
+  return static_cast<int>(ownerEdge + half);
+}
+
 void AppendCompleteRows(const EntryGrid& grid, EntryList& list) {
   std::size_t rows = 0, bytes = 0;
   for (std::size_t r = 1; r < grid.RowCount(); ++r) {

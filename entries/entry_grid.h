@@ -64,6 +64,11 @@ class EntryGrid {
   std::unordered_map<std::size_t, std::string> written_;
 };
 
+// The dialog's left (or top) edge, centred over its owner: the owner's edge
+// plus half of the owner's outer size less the dialog's, rounded down. Kept
+// where it falls, on the screen or not.
+int CentredOverOwner(int ownerEdge, int ownerSize, int dialogSize);
+
 // Appends every complete row (both cells non-empty, taken exactly as they
 // are) to the list, in grid order. Rows with an empty cell are skipped.
 void AppendCompleteRows(const EntryGrid& grid, EntryList& list);

@@ -116,13 +116,17 @@ void StringGrid::PlaceEditor() {
   if (editor_ == nullptr) return;
   RECT client{};
   GetClientRect(hwnd_, &client);
-  const int top = static_cast<int>(row_ - topRow_ + 1) * kRowPitch;
-  const bool inView = row_ >= topRow_ && top < client.bottom;
   // Out of view the editor keeps the focus but stands outside the client
   // area, which hides it; the next key brings the cell back into view.
-  const int left = inView ? ColumnLeft(column_) : -10000;
-  SetWindowPos(editor_, nullptr, left, inView ? top : -10000, EntryGrid::kColumnWidths[column_],
-               kRowHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+  constexpr int kAway = -10000;
+  int left = kAway, top = kAway;
+  if (row_ >= topRow_ && row_ - topRow_ < VisibleRows() + 1) {
+    left = ColumnLeft(column_);
+    top = static_cast<int>(row_ - topRow_ + 1) * kRowPitch;
+  }
+  if (top >= client.bottom) left = top = kAway;
+  SetWindowPos(editor_, nullptr, left, top, EntryGrid::kColumnWidths[column_], kRowHeight,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void StringGrid::LoadEditor() {

@@ -77,6 +77,18 @@ TEST(EntryGrid, CellsOfALargeListTakeNoMoreThanTwiceTheListsOwnMemory) {
   EXPECT_LE(grid.MemoryBytes(), 2 * list.MemoryBytes());
 }
 
+TEST(EntryGrid, DialogIsCentredOverItsOwnerRoundingDownAndNeverPulledOnScreen) {
+  struct Case {
+    int edge, ownerSize, dialogSize, expected;
+  };
+  for (const Case& c : {Case{100, 754, 518, 218}, Case{100, 755, 518, 218},  // odd: down
+                        Case{-500, 568, 534, -483},                          // off the screen
+                        Case{10, 100, 103, 8}}) {                            // larger: floor
+    EXPECT_EQ(CentredOverOwner(c.edge, c.ownerSize, c.dialogSize), c.expected)
+        << c.edge << " " << c.ownerSize << " " << c.dialogSize;
+  }
+}
+
 class EntryGridCommandTest : public ::testing::Test {
  protected:
   // The user types these cells, then presses OK (true) or Cancel (false).
