@@ -5,19 +5,33 @@
 #include "entries/entry_grid.h"
 
 namespace vantrel {
+namespace {
+
+// The accepted grid's complete rows go into the list under the busy cursor
+// and one bracket. However that ends, the bracket closes and the count label
+// matches the rows before the cursor comes back.
+void ReadGridBack(TForm1& form, UserInterface& ui, const EntryGrid& grid, bool replace) {
+  BusyCursor busy(ui);
+  try {
+    UpdateBracket bracket(form.Entries());
+    if (replace) form.Entries().Clear();
+    AppendCompleteRows(grid, form.Entries());
+  } catch (...) {
+    form.UpdateEntryCount();
+    throw;
+  }
+  form.UpdateEntryCount();
+}
+
+}  // namespace
 
 void TForm1::AddNewEntries(GroupItem*) {
   EntryGrid grid;  // 99 empty rows
   grid.Forminit(0);
   platform_.ui.ShowEntryGrid(grid);
   if (!grid.EntriesAccepted()) return;
-
-  BusyCursor busy(platform_.ui);
-  {
-    UpdateBracket bracket(entries_);
-    AppendCompleteRows(grid, entries_);  // after the existing rows, whose selection stays
-  }
-  UpdateEntryCount();
+  // After the existing rows, which keep their order and selection.
+  ReadGridBack(*this, platform_.ui, grid, false);
 }
 
 void TForm1::EditEntries(GroupItem*) {
@@ -30,14 +44,8 @@ void TForm1::EditEntries(GroupItem*) {
   }
   platform_.ui.ShowEntryGrid(grid);
   if (!grid.EntriesAccepted()) return;
-
-  BusyCursor busy(platform_.ui);
-  {
-    UpdateBracket bracket(entries_);
-    entries_.Clear();
-    AppendCompleteRows(grid, entries_);  // a row that lost either text is gone
-  }
-  UpdateEntryCount();
+  // The list is rebuilt from the complete rows: a row that lost a text is gone.
+  ReadGridBack(*this, platform_.ui, grid, true);
 }
 
 }  // namespace vantrel

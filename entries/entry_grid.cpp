@@ -67,14 +67,6 @@ void EntryGrid::FillFrom(const EntryList& list) {
   rowCount_ = list.Count() + 1;
 }
 
-std::size_t EntryGrid::MemoryBytes() const {
-  std::size_t bytes = filledText_.capacity() + filledStarts_.capacity() * sizeof(std::size_t) +
-                      filledIpLengths_.capacity() * sizeof(std::uint32_t) +
-                      written_.bucket_count() * sizeof(void*);
-  for (const auto& [key, text] : written_) bytes += sizeof(key) + sizeof(text) + text.capacity();
-  return bytes;
-}
-
 int CentredOverOwner(int ownerEdge, int ownerSize, int dialogSize) {
   const long long difference = static_cast<long long>(ownerSize) - dialogSize;
   // Rounded down for odd and negative differences alike.
@@ -83,14 +75,6 @@ int CentredOverOwner(int ownerEdge, int ownerSize, int dialogSize) {
 }
 
 void AppendCompleteRows(const EntryGrid& grid, EntryList& list) {
-  std::size_t rows = 0, bytes = 0;
-  for (std::size_t r = 1; r < grid.RowCount(); ++r) {
-    const std::string_view ip = grid.Cell(r, 0), domain = grid.Cell(r, 1);
-    if (ip.empty() || domain.empty()) continue;
-    ++rows;
-    bytes += ip.size() + domain.size();
-  }
-  list.Reserve(rows, bytes);
   for (std::size_t r = 1; r < grid.RowCount(); ++r) {
     const std::string_view ip = grid.Cell(r, 0), domain = grid.Cell(r, 1);
     if (!ip.empty() && !domain.empty()) list.Append(ip, domain);

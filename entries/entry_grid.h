@@ -46,9 +46,6 @@ class EntryGrid {
   bool EntriesAccepted() const { return accepted_; }
   void SetEntriesAccepted(bool accepted) { accepted_ = accepted; }
 
-  // Bytes held for the cells, for the memory benchmark.
-  std::size_t MemoryBytes() const;
-
  private:
   std::size_t CellKey(std::size_t row, std::size_t column) const;
 

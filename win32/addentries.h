@@ -48,7 +48,6 @@ class Taddentriesfrm {
   void Show();
 
   HWND Handle() const { return hwnd_; }
-  const EntryGrid& cells() const { return cells_; }
   StringGrid& grid() { return *grid_; }
   HWND btnclose() const { return btnclose_; }
   HWND btncancel() const { return btncancel_; }

@@ -4,6 +4,8 @@
 // against the list's own; and the time to scroll the grid and paint it.
 #include <windows.h>
 
+#include <psapi.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,7 +14,7 @@
 #include "app/tform1.h"
 #include "entries/hosts_text_reader.h"
 #include "support/fake_platform.h"
-#include "../support/hosts_generator.h"
+#include "support/hosts_generator.h"
 #include "win32/addentries.h"
 #include "win32/main_window.h"
 #include "win32/win32_system_info.h"
@@ -24,6 +26,16 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The process's committed private memory (the commit charge: Wine leaves
+// PrivateUsage at 0).
+std::size_t PrivateBytes() {
+  PROCESS_MEMORY_COUNTERS_EX counters{};
+  counters.cb = sizeof(counters);
+  K32GetProcessMemoryInfo(GetCurrentProcess(),
+                          reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters));
+  return counters.PagefileUsage;
 }
 
 void Pump() {
@@ -52,6 +64,7 @@ int main(int argc, char** argv) {
   window.Show(SW_SHOWNORMAL);
   Pump();
 
+  const std::size_t beforeList = PrivateBytes();
   // The list as reading a generated hosts file leaves it; about one line in
   // twenty is a comment or blank, and the rows past the wanted count go.
   {
@@ -66,17 +79,18 @@ int main(int argc, char** argv) {
   form.UpdateEntryCount();
   UpdateWindow(window.lvhosts());
   const std::size_t rows = form.Entries().Count();
-  const std::size_t listBytes = form.Entries().MemoryBytes();
+  const std::size_t listBytes = PrivateBytes() - beforeList;
 
   Clock::time_point clicked, shown, okPressed;
   std::size_t cellBytes = 0;
+  std::size_t beforeClick = 0;
   double scrollMs = 0;
   constexpr int kScrolls = 200;
   ui.SetDialogScript([&](HWND dialog) {
     vantrel::win32::Taddentriesfrm& form = *vantrel::win32::addentriesfrm;
     UpdateWindow(dialog);
     shown = Clock::now();
-    cellBytes = form.cells().MemoryBytes();
+    cellBytes = PrivateBytes() - beforeClick;  // the cells and the dialog's windows
 
     // Jumps across the whole list, each drawn at once, as dragging the box does.
     HWND grid = form.grid().Handle();
@@ -93,6 +107,7 @@ int main(int argc, char** argv) {
   });
 
   vantrel::GroupItem& edit = form.RzGroupBar1.Groups()[2].Items()[1];
+  beforeClick = PrivateBytes();
   clicked = Clock::now();
   form.ClickItem(edit);
   UpdateWindow(window.lvhosts());

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/tform1.h"
+#include "entries/hosts_text_reader.h"
+#include "support/allocation_probe.h"
 #include "support/fake_platform.h"
 
 namespace vantrel {
@@ -48,8 +52,7 @@ TEST(EntryGrid, FillsOneRowPerEntryAndWrittenCellsWinOverFilledOnes) {
   EntryList list;
   list.Append("1.1.1.1", "a");
   list.Append("", "b");
-  const std::string_view adopted = list.AdoptText("2.2.2.2c");  // a second text, as after a merge
-  list.AppendAdopted(adopted.substr(0, 7), adopted.substr(7));
+  AdoptHostsText("2.2.2.2 c\n", list);  // rows from a second text, as after a merge
 
   EntryGrid grid;
   grid.SetCell(5, 0, "typed before filling");
@@ -70,11 +73,13 @@ TEST(EntryGrid, FillsOneRowPerEntryAndWrittenCellsWinOverFilledOnes) {
 }
 
 TEST(EntryGrid, CellsOfALargeListTakeNoMoreThanTwiceTheListsOwnMemory) {
+  const std::size_t start = testing::LiveHeapBytes();
   EntryList list;
   for (int i = 0; i < 20000; ++i) list.Append("10.0.0." + std::to_string(i % 256), "host" + std::to_string(i));
+  const std::size_t listBytes = testing::LiveHeapBytes() - start;
   EntryGrid grid;
   grid.FillFrom(list);
-  EXPECT_LE(grid.MemoryBytes(), 2 * list.MemoryBytes());
+  EXPECT_LE(testing::LiveHeapBytes() - start - listBytes, 2 * listBytes);
 }
 
 TEST(EntryGrid, DialogIsCentredOverItsOwnerRoundingDownAndNeverPulledOnScreen) {
@@ -209,6 +214,23 @@ TEST_F(EntryGridCommandTest, EditCancelledLeavesRowsOrderAndSelection) {
   EXPECT_EQ(SelectionOf(form.Entries()), (std::vector<bool>{false, true, false}));
   EXPECT_EQ(fake.view.entriesChanged, changesBefore);
   EXPECT_FALSE(fake.ui.busy);
+}
+
+TEST_F(EntryGridCommandTest, RunningOutOfMemoryWhileRebuildingStillClosesTheBracketAndCounts) {
+  ThreeRowsWithTheMiddleSelected();
+  std::unique_ptr<testing::FailingAllocation> failure;
+  fake.ui.gridUser = [&failure](EntryGrid&) {
+    failure = std::make_unique<testing::FailingAllocation>(0);  // the next allocation fails
+    return true;
+  };
+  form.Dispatch([&] { form.EditEntries(nullptr); });
+  ASSERT_TRUE(failure->Fired());
+  failure.reset();
+  EXPECT_FALSE(form.Entries().Updating());
+  EXPECT_EQ(fake.view.countText, EntryCountText(form.Entries().Count()));
+  ASSERT_EQ(fake.ui.messages.size(), 1u);
+  EXPECT_EQ(fake.ui.messages[0].text, "Out of memory.");
+  EXPECT_FALSE(fake.ui.messages[0].cursorBusy);
 }
 
 TEST_F(EntryGridCommandTest, EditOnAnEmptyListShowsNothing) {
