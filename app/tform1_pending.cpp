@@ -4,8 +4,6 @@
 
 namespace vantrel {
 
-void TForm1::AddNewEntries(GroupItem*) {}
-void TForm1::EditEntries(GroupItem*) {}
 void TForm1::btnselallClick(GroupItem*) {}
 void TForm1::btnselnoneClick(GroupItem*) {}
 void TForm1::btninvertClick(GroupItem*) {}

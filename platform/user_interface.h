@@ -1,8 +1,11 @@
 #pragma once
-// User-interface seam: message boxes, file dialogs and the screen cursor.
+// User-interface seam: message boxes, file dialogs, the screen cursor and
+// the entry grid dialog.
 #include <string>
 
 namespace vantrel {
+
+class EntryGrid;  // the entry grid dialog's cells, in entries/
 
 // One of the window's shared file dialogs (sd, od). Commands set the title,
 // filter and folder before each use; fileName keeps the last choice.
@@ -26,6 +29,10 @@ class UserInterface {
   // True when the user chose a file; its full name is then in dialog.fileName.
   virtual bool Execute(FileDialog& dialog) = 0;
   virtual void SetBusyCursor(bool busy) = 0;
+  // Shows the entry grid dialog on these cells and returns once it has
+  // closed; the main window takes no input meanwhile. OK marks the cells
+  // accepted; Cancel and the close box leave them as they are.
+  virtual void ShowEntryGrid(EntryGrid& cells) = 0;
 };
 
 }  // namespace vantrel

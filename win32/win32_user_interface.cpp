@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "win32/addentries.h"
+
 namespace vantrel::win32 {
 namespace {
 
@@ -84,6 +86,13 @@ void Win32UserInterface::SetBusyCursor(bool busy) {
     POINT pointer;
     if (GetCursorPos(&pointer)) SetCursorPos(pointer.x, pointer.y);
   }
+}
+
+void Win32UserInterface::ShowEntryGrid(EntryGrid& cells) {
+  Taddentriesfrm dialog(owner_, cells);
+  dialog.FormCreate();
+  dialog.Forminit(cells.GetMode() == EntryGrid::Mode::Add ? 0 : 1);
+  dialog.ShowModal(dialogScript_);
 }
 
 bool Win32UserInterface::ApplyBusyCursor() const {

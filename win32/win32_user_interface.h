@@ -25,13 +25,14 @@ class Win32UserInterface : public UserInterface {
   bool Confirm(const std::string& text) override;
   bool Execute(FileDialog& dialog) override;
   void SetBusyCursor(bool busy) override;
+  void ShowEntryGrid(EntryGrid& cells) override;
 
   bool Busy() const { return busy_; }
   // For WM_SETCURSOR: true when it set the hourglass.
   bool ApplyBusyCursor() const;
 
-  // Lets tests drive the real file dialogs: called with the dialog's window
-  // once it is ready. Null in the program.
+  // Lets tests drive the real file dialogs and the entry grid dialog: called
+  // with the dialog's window once it is ready. Null in the program.
   using DialogScript = std::function<void(HWND dialog)>;
   void SetDialogScript(DialogScript script) { dialogScript_ = std::move(script); }
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "entries/entry_grid.h"
 #include "platform/platform.h"
 
 namespace vantrel::testing {
@@ -227,6 +229,23 @@ class FakeUserInterface : public UserInterface {
   void SetBusyCursor(bool value) override {
     busy = value;
     ++busyCalls;
+  }
+
+  // The user in front of the entry grid dialog: edits the cells it is shown
+  // and returns true for OK, false for Cancel or the close box. Without a
+  // user the dialog is cancelled untouched.
+  std::function<bool(EntryGrid&)> gridUser;
+  struct GridShown {
+    std::string caption;
+    bool infoShown;
+    std::size_t rowCount;
+    bool cursorBusy;
+  };
+  std::vector<GridShown> gridsShown;
+
+  void ShowEntryGrid(EntryGrid& cells) override {
+    gridsShown.push_back({cells.Caption(), cells.InfoShown(), cells.RowCount(), busy});
+    if (gridUser && gridUser(cells)) cells.SetEntriesAccepted(true);
   }
 };
 

@@ -1,0 +1,79 @@
+#pragma once
+// Taddentriesfrm: the entry grid dialog of the add and edit commands, a tool
+// window with the grid, OK and Cancel, on the cells of one command. It is
+// built for one use and runs its own modal loop.
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+
+#include "entries/entry_grid.h"
+#include "win32/handles.h"
+#include "win32/string_grid.h"
+
+namespace vantrel::win32 {
+
+class Taddentriesfrm {
+ public:
+  static constexpr int kClientWidth = 512;
+  static constexpr int kClientHeight = 508;
+  // Not IDOK or IDCANCEL: Enter and Escape press neither button.
+  static constexpr int kGridId = 200;
+  static constexpr int kOkId = 201;
+  static constexpr int kCancelId = 202;
+  static constexpr int kInfoId = 203;
+
+  // A hidden dialog owned by `owner` (the main window), on these cells.
+  Taddentriesfrm(HWND owner, EntryGrid& cells);
+  ~Taddentriesfrm();
+  Taddentriesfrm(const Taddentriesfrm&) = delete;
+  Taddentriesfrm& operator=(const Taddentriesfrm&) = delete;
+
+  // Places the dialog centred over its owner and clears EntriesAccepted.
+  void FormCreate();
+  // 0: add mode; any other value: edit mode, with the hint shown.
+  void Forminit(int mode);
+  // Shows the dialog and returns once it has closed; the owner takes no
+  // input meanwhile. `onShown` runs once the dialog is up (tests drive it).
+  void ShowModal(const std::function<void(HWND)>& onShown = {});
+
+  void btncloseClick();
+  void btncancelClick();
+  bool EntriesAccepted() const { return cells_.EntriesAccepted(); }
+  bool Closed() const { return closed_; }
+
+  // What the modal loop does with each message; tests that show the dialog
+  // without the loop pump their messages through it.
+  void DispatchDialogMessage(MSG& message);
+  void Show();
+
+  HWND Handle() const { return hwnd_; }
+  StringGrid& grid() { return *grid_; }
+  HWND btnclose() const { return btnclose_; }
+  HWND btncancel() const { return btncancel_; }
+  HWND lblinfo() const { return lblinfo_; }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnCommand(int id, int code);
+  HWND CreateChild(const char* className, const char* text, DWORD style, int left, int top,
+                   int width, int height, int id);
+
+  EntryGrid& cells_;
+  HWND owner_;
+  HWND hwnd_ = nullptr;
+  HWND btnclose_ = nullptr;
+  HWND btncancel_ = nullptr;
+  HWND lblinfo_ = nullptr;
+  std::unique_ptr<StringGrid> grid_;
+  UniqueFont font_;
+  bool closed_ = false;
+  HWND lastFocus_ = nullptr;  // the control to give the focus back on activation
+  std::function<void(HWND)> onShown_;
+};
+
+// The dialog while one exists, else null.
+extern Taddentriesfrm* addentriesfrm;
+
+}  // namespace vantrel::win32

@@ -1,0 +1,76 @@
+#pragma once
+// The entry grid dialog's grid: a fixed header row over rows of two cells,
+// drawn from EntryGrid. Only the rows in view are drawn, so a million rows
+// cost no more than a hundred. The cell editor is always shown in the current
+// cell, and what is typed there is written to the cell at once.
+#include <windows.h>
+
+#include <cstddef>
+
+#include "entries/entry_grid.h"
+
+namespace vantrel::win32 {
+
+class StringGrid {
+ public:
+  static constexpr int kRowHeight = 18;
+  static constexpr int kLineWidth = 1;
+  static constexpr int kRowPitch = kRowHeight + kLineWidth;
+  static constexpr int kWheelRows = 3;
+
+  StringGrid(HWND parent, const RECT& bounds, int id, EntryGrid& cells, HFONT font);
+  ~StringGrid();
+  StringGrid(const StringGrid&) = delete;
+  StringGrid& operator=(const StringGrid&) = delete;
+
+  HWND Handle() const { return hwnd_; }
+  HWND Editor() const { return editor_; }
+
+  // The current cell (row from 1) and the first entry row in view.
+  std::size_t Row() const { return row_; }
+  std::size_t Column() const { return column_; }
+  std::size_t TopRow() const { return topRow_; }
+  // Entry rows that fit wholly below the header.
+  std::size_t VisibleRows() const;
+  // Rows drawn by the last paint, the header included.
+  std::size_t LastPaintedRows() const { return lastPaintedRows_; }
+
+  // Makes a cell current, scrolls it into view and puts the editor on it.
+  void MoveTo(std::size_t row, std::size_t column);
+  void ScrollTo(std::size_t topRow);
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK EditorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR id, DWORD_PTR self);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // True when the editor's key is the grid's to handle.
+  bool OnEditorKey(WPARAM key);
+
+  void Paint();
+  void OnVScroll(int request);
+  void OnWheel(int delta);
+  void OnClick(int x, int y);
+  void UpdateScrollBar();
+  void PlaceEditor();
+  void LoadEditor();
+  void TakeEditorText();
+  void ScrollIntoView();
+
+  std::size_t LastRow() const { return cells_.RowCount() - 1; }
+  std::size_t MaxTopRow() const;
+  int ColumnLeft(std::size_t column) const;
+
+  HWND hwnd_ = nullptr;
+  HWND editor_ = nullptr;
+  EntryGrid& cells_;
+  HFONT font_;
+  std::size_t row_ = 1;
+  std::size_t column_ = 0;
+  std::size_t topRow_ = 1;
+  std::size_t lastPaintedRows_ = 0;
+  int wheelRest_ = 0;        // part of a notch not yet scrolled
+  bool loadingEditor_ = false;  // the editor's text is being set from the cell
+};
+
+}  // namespace vantrel::win32
