@@ -74,4 +74,10 @@ std::string TForm1::ExecutableFolder() {
   return exe.substr(0, driveRoot || exe[slash] == ':' ? slash + 1 : slash);
 }
 
+void TForm1::PrepareFileDialog(FileDialog& dialog, const char* title, const char* filter) {
+  dialog.title = title;
+  dialog.filter = filter;
+  dialog.initialFolder = ExecutableFolder();
+}
+
 }  // namespace vantrel

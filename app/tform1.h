@@ -72,6 +72,9 @@ class TForm1 {
 
  private:
   std::string ExecutableFolder();
+  // Sets what every use of a shared file dialog sets: its title, its filter
+  // and the executable's folder. The name chosen last stays.
+  void PrepareFileDialog(FileDialog& dialog, const char* title, const char* filter);
   // Import and merge: a file chosen in od, read in replace or append mode.
   void LoadChosenFile(const char* title, bool append);
   std::string SettingsPath();

@@ -14,13 +14,6 @@ namespace {
 
 constexpr const char* kBackupFilter = "Hosts Files (*.hfb)|*.hfb";
 
-// Sets what every use of a shared dialog sets; the last chosen name stays.
-void PrepareBackupDialog(FileDialog& dialog, const char* title, const std::string& folder) {
-  dialog.title = title;
-  dialog.filter = kBackupFilter;
-  dialog.initialFolder = folder;
-}
-
 const char* BackupFailureText(CopyResult result) {
   switch (result) {
     case CopyResult::SourceUnreadable: return "Unable to read Windows Hosts File!";
@@ -41,7 +34,7 @@ const char* RestoreFailureText(CopyResult result) {
 
 void TForm1::BackupHostfile(GroupItem*) {
   if (!PathExists(platform_.files, HostsFilePath)) return;
-  PrepareBackupDialog(sd, "Backup Windows Hosts File as...", ExecutableFolder());
+  PrepareFileDialog(sd, "Backup Windows Hosts File as...", kBackupFilter);
   if (!platform_.ui.Execute(sd)) return;
   const std::string backupName = BackupFileName(sd.fileName);
   // Yes deletes nothing: the new backup replaces the old one once complete.
@@ -61,14 +54,14 @@ void TForm1::BackupHostfile(GroupItem*) {
 }
 
 void TForm1::RestoreHostfile(GroupItem*) {
-  PrepareBackupDialog(od, "Restore Windows Hosts File...", ExecutableFolder());
+  PrepareFileDialog(od, "Restore Windows Hosts File...", kBackupFilter);
   if (!platform_.ui.Execute(od)) return;
   // An existing hosts file has its attributes remembered and its protection
   // cleared before the copy; a missing one is created with normal attributes.
   std::optional<std::uint32_t> remembered;
   if (PathExists(platform_.files, HostsFilePath)) {
-    remembered = platform_.files.GetAttributes(HostsFilePath);
-    if (!SetReadOnlyFlag(platform_.files, HostsFilePath, false)) {
+    remembered = UnprotectRemembering(platform_.files, HostsFilePath);
+    if (!remembered) {
       platform_.ui.ShowError(
           "Sorry, we are unable to change the Windows Hosts File protection in order to restore "
           "the backup!");

@@ -9,17 +9,10 @@ namespace {
 
 constexpr const char* kHostsFilter = "Hosts Files (*.txt)|*.txt";
 
-// Sets what every use of a shared dialog sets; the last chosen name stays.
-void PrepareDialog(FileDialog& dialog, const char* title, const std::string& folder) {
-  dialog.title = title;
-  dialog.filter = kHostsFilter;
-  dialog.initialFolder = folder;
-}
-
 }  // namespace
 
 void TForm1::LoadChosenFile(const char* title, bool append) {
-  PrepareDialog(od, title, ExecutableFolder());
+  PrepareFileDialog(od, title, kHostsFilter);
   if (!platform_.ui.Execute(od)) return;
   LoadHostsFile(od.fileName, append);
 }
@@ -29,7 +22,7 @@ void TForm1::ImportHostfile(GroupItem*) { LoadChosenFile("Import Hosts File...",
 void TForm1::MergeHostsFile(GroupItem*) { LoadChosenFile("Merge Entries from...", true); }
 
 void TForm1::ExportHostfile(GroupItem*) {
-  PrepareDialog(sd, "Export Hosts File...", ExecutableFolder());
+  PrepareFileDialog(sd, "Export Hosts File...", kHostsFilter);
   if (!platform_.ui.Execute(sd)) return;
   const std::string fileName = sd.fileName;
   BusyCursor busy(platform_.ui);

@@ -1,5 +1,8 @@
 // "Write entries to Windows Hosts File": the list becomes the active hosts
 // file, which is left protected.
+#include <cstdint>
+#include <optional>
+
 #include "app/busy_cursor.h"
 #include "app/tform1.h"
 #include "hostsfile/existence.h"
@@ -20,21 +23,23 @@ void TForm1::WriteWindowsHostsFile(GroupItem*) {
   }
   FileSystem& files = platform_.files;
   // Without a hosts file the write creates one, protected like any other.
-  const bool existed = PathExists(files, HostsFilePath);
-  const std::uint32_t attributesBefore = existed ? files.GetAttributes(HostsFilePath) : 0;
-  if (existed && !SetReadOnlyFlag(files, HostsFilePath, false)) {
-    platform_.ui.ShowError("Unable to change Windows hosts file protection in order to write!");
-    return;
+  std::optional<std::uint32_t> remembered;
+  if (PathExists(files, HostsFilePath)) {
+    remembered = UnprotectRemembering(files, HostsFilePath);
+    if (!remembered) {
+      platform_.ui.ShowError("Unable to change Windows hosts file protection in order to write!");
+      return;
+    }
   }
 
   BusyCursor busy(platform_.ui);
   const Outcome saved = SaveHostsFile(HostsFilePath);
   busy.Restore();
   if (!saved) {
-    // The old content is still in place: so is its protection.
-    const bool attributesBack = !existed || files.SetAttributes(HostsFilePath, attributesBefore);
+    // The old content is still in place: so is its protection. Should that
+    // fail, the status line must not go on claiming it.
+    if (remembered && !files.SetAttributes(HostsFilePath, *remembered)) SetHostfileStatus();
     platform_.ui.ShowError("Unable to write to the Windows hosts file!");
-    if (!attributesBack) SetHostfileStatus();  // the status line must not claim protection
     return;
   }
 

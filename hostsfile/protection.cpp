@@ -10,4 +10,11 @@ bool SetReadOnlyFlag(FileSystem& files, const std::string& path, bool protect) {
   return files.SetAttributes(path, changed);
 }
 
+std::optional<std::uint32_t> UnprotectRemembering(FileSystem& files, const std::string& path) {
+  const std::uint32_t remembered = files.GetAttributes(path);
+  if (remembered == kInvalidFileAttributes || !SetReadOnlyFlag(files, path, false))
+    return std::nullopt;
+  return remembered;
+}
+
 }  // namespace vantrel

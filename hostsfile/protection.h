@@ -1,5 +1,7 @@
 #pragma once
 // Protection of a file: its read-only attribute and nothing else.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/file_system.h"
@@ -11,5 +13,11 @@ namespace vantrel {
 // that value. Works on folders too. False when the attributes could not be
 // read or written.
 bool SetReadOnlyFlag(FileSystem& files, const std::string& path, bool protect);
+
+// Before replacing an existing file: remembers its whole attribute set, then
+// clears its protection. Nothing when either step failed. Writing the
+// remembered set back afterwards, whatever became of the replacement, leaves
+// a protected file protected.
+std::optional<std::uint32_t> UnprotectRemembering(FileSystem& files, const std::string& path);
 
 }  // namespace vantrel

@@ -1,5 +1,7 @@
 #include "win32/addentries.h"
 
+#include <stdexcept>
+
 namespace vantrel::win32 {
 
 Taddentriesfrm* addentriesfrm = nullptr;
@@ -33,7 +35,19 @@ Taddentriesfrm::Taddentriesfrm(HWND owner, EntryGrid& cells) : cells_(cells), ow
   AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
   CreateWindowExA(kWindowExStyle, kWindowClass, "", kWindowStyle, 0, 0, frame.right - frame.left,
                   frame.bottom - frame.top, owner, nullptr, instance, this);
+  if (hwnd_ == nullptr) throw std::runtime_error("Cannot create the entry grid dialog");
+  try {
+    CreateControls();
+  } catch (...) {
+    // The destructor will not run: the window must not outlive this object.
+    grid_.reset();
+    DestroyWindow(hwnd_);
+    throw;
+  }
+  addentriesfrm = this;
+}
 
+void Taddentriesfrm::CreateControls() {
   // Not rescaled for other screen resolutions.
   font_ = MakeArial(-12, false);
   SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
@@ -45,7 +59,6 @@ Taddentriesfrm::Taddentriesfrm(HWND owner, EntryGrid& cells) : cells_(cells), ow
       CreateChild("BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 348, 475, 75, 25, kCancelId);
   lblinfo_ = CreateChild("STATIC", EntryGrid::kInfoText, SS_LEFTNOWORDWRAP | SS_NOPREFIX, 8, 475,
                          282, 15, kInfoId);
-  addentriesfrm = this;
 }
 
 Taddentriesfrm::~Taddentriesfrm() {

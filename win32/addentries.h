@@ -57,6 +57,7 @@ class Taddentriesfrm {
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnCommand(int id, int code);
+  void CreateControls();
   HWND CreateChild(const char* className, const char* text, DWORD style, int left, int top,
                    int width, int height, int id);
 

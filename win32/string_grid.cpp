@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "win32/dc_scopes.h"
@@ -43,8 +44,19 @@ StringGrid::StringGrid(HWND parent, const RECT& bounds, int id, EntryGrid& cells
                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_CLIPCHILDREN, bounds.left,
                   bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
+  if (hwnd_ == nullptr) throw std::runtime_error("Cannot create the entry grid");
+  try {
+    CreateEditor(instance);
+  } catch (...) {
+    DestroyWindow(hwnd_);  // the destructor will not run: the window must not outlive this
+    throw;
+  }
+}
+
+void StringGrid::CreateEditor(HINSTANCE instance) {
   editor_ = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 0, 0,
                             hwnd_, nullptr, instance, nullptr);
+  if (editor_ == nullptr) throw std::runtime_error("Cannot create the entry grid");
   SendMessageA(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   SendMessageA(editor_, EM_SETLIMITTEXT, 0, 0);  // as long as the cell's text
   SendMessageA(editor_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(1, 1));

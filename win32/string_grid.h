@@ -40,6 +40,7 @@ class StringGrid {
   void ScrollTo(std::size_t topRow);
 
  private:
+  void CreateEditor(HINSTANCE instance);
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK EditorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                      UINT_PTR id, DWORD_PTR self);

@@ -247,7 +247,7 @@ TEST_F(BackupRestoreTest, AFailedBackupLeavesTheOldBackupAsItWas) {
 }
 
 TEST_F(BackupRestoreTest, RestoreKeepsEveryAttributeOfTheHostsFile) {
-  files.files[kBackup] = FakeFile{"new\r\n\0x", 0x20};
+  files.files[kBackup] = FakeFile{std::string("new\r\n\0x", 7), 0x20};
   const std::pair<std::uint32_t, const char*> cases[] = {
       {0x21, "PROTECTED"},
       {0x27, "PROTECTED"},  // hidden and system stay too

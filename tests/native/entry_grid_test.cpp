@@ -227,7 +227,8 @@ TEST_F(EntryGridCommandTest, RunningOutOfMemoryWhileRebuildingStillClosesTheBrac
   ASSERT_TRUE(failure->Fired());
   failure.reset();
   EXPECT_FALSE(form.Entries().Updating());
-  EXPECT_EQ(fake.view.countText, EntryCountText(form.Entries().Count()));
+  EXPECT_EQ(form.Entries().Count(), 0u);  // the first new row's room could not be had
+  EXPECT_EQ(fake.view.countText, "0 entries");
   ASSERT_EQ(fake.ui.messages.size(), 1u);
   EXPECT_EQ(fake.ui.messages[0].text, "Out of memory.");
   EXPECT_FALSE(fake.ui.messages[0].cursorBusy);

@@ -4,7 +4,6 @@
 
 #include "app/tform1.h"
 #include "entries/hosts_text_writer.h"
-#include "support/hosts_text.h"
 #include "support/allocation_probe.h"
 #include "support/fake_platform.h"
 
@@ -14,7 +13,6 @@ namespace {
 using testing::FakeFile;
 using testing::FakeFileSystem;
 using testing::FakeUserInterface;
-using testing::HostsText;
 
 using namespace std::string_literals;
 
@@ -185,9 +183,13 @@ TEST_F(HostsFileIoTest, CurrentHostfileIsReadOnlyWhenItExistsAsAFile) {
 // halfway leaves the old file as it was and no temporary file behind.
 TEST_F(HostsFileIoTest, SaveStreamsLargeListsAndKeepsTheOldFileWhenTheDiskFills) {
   form.Entries().Clear();
-  for (int i = 0; i < 100000; ++i)
-    form.Entries().Append("10.0." + std::to_string(i % 256) + ".1", "host" + std::to_string(i) + ".example.com");
-  const std::string expected = HostsText(form.Entries());
+  std::string expected;
+  for (int i = 0; i < 100000; ++i) {
+    const std::string ip = "10.0." + std::to_string(i % 256) + ".1";
+    const std::string domain = "host" + std::to_string(i) + ".example.com";
+    form.Entries().Append(ip, domain);
+    expected += ip + " " + domain + "\r\n";
+  }
   ASSERT_GT(expected.size(), 3u << 20);
 
   EXPECT_TRUE(form.SaveHostsFile(kFile));
