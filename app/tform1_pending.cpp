@@ -11,10 +11,5 @@ void TForm1::BackupHostfile(GroupItem*) {}
 void TForm1::RestoreHostfile(GroupItem*) {}
 void TForm1::AddNewEntries(GroupItem*) {}
 void TForm1::EditEntries(GroupItem*) {}
-void TForm1::btnselallClick(GroupItem*) {}
-void TForm1::btnselnoneClick(GroupItem*) {}
-void TForm1::btninvertClick(GroupItem*) {}
-void TForm1::btnremoveClick(GroupItem*) {}
-void TForm1::RemoveDoubleEntries(GroupItem*) {}
 
 }  // namespace vantrel

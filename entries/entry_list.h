@@ -55,6 +55,8 @@ class EntryList {
   // Rows first..last inclusive, as the list view reports a range.
   void SetSelectedRange(std::size_t first, std::size_t last, bool selected);
   void SelectAll();
+  // Flips the selected flag of every row.
+  void InvertSelection();
   std::size_t SelectedCount() const;
   void DeleteSelected();
 

@@ -103,7 +103,7 @@ TEST_F(PosixFileSystemTest, SafeWriteRefusesReadOnlyTargetsAndMissingFolders) {
 
 TEST_F(PosixFileSystemTest, LoadsAndSavesARealHostsFileThroughTheMainWindow) {
   testing::FakePlatform fake;
-  Platform platform{files, fake.system, fake.version, fake.profile, fake.ui, fake.view};
+  Platform platform{files, fake.system, fake.version, fake.profile, fake.ui, fake.view, fake.collation};
   TForm1 form(platform);
   form.LoadHostsFile(VANTREL_DATA_DIR "/adservers.hosts", false);
   EXPECT_EQ(form.Entries().Count(), 42531u);

@@ -1,0 +1,136 @@
+#include "entries/duplicate_removal.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+#include "entries/byte_key_sort.h"
+#include "entries/split_work.h"
+
+namespace vantrel {
+namespace {
+
+// The sort keys of a run of rows, one after another in one block that is
+// written once (never zero-filled first: a million rows take tens of MB).
+struct SortKeyBlock {
+  std::unique_ptr<unsigned char[]> bytes;
+  std::size_t capacity = 0;
+  std::vector<std::uint64_t> offsets;  // where each key starts, then where the last ends
+
+  void Grow(std::size_t needed) {
+    const std::size_t capacity2 = std::max(capacity * 2, needed);
+    std::unique_ptr<unsigned char[]> bigger(new unsigned char[capacity2]);
+    if (!offsets.empty()) std::memcpy(bigger.get(), bytes.get(), offsets.back());
+    bytes = std::move(bigger);
+    capacity = capacity2;
+  }
+};
+
+SortKeyBlock MakeSortKeys(const EntryList& entries, const Collation& collation, std::size_t begin,
+                          std::size_t end) {
+  SortKeyBlock block;
+  block.offsets.reserve(end - begin + 1);
+  block.offsets.push_back(0);
+  // Room for typical keys of some twenty-odd bytes of text; grows when short.
+  block.Grow((end - begin) * 64 + 256);
+  std::string key;
+  for (std::size_t row = begin; row < end; ++row) {
+    key.clear();
+    AppendKey(key, entries.TargetIP(row), entries.SourceDomain(row));
+    const std::size_t used = block.offsets.back();
+    std::size_t length = collation.SortKey(key, block.bytes.get() + used, block.capacity - used);
+    if (length > block.capacity - used) {
+      block.Grow(used + length);
+      length = collation.SortKey(key, block.bytes.get() + used, block.capacity - used);
+    }
+    block.offsets.push_back(used + length);
+  }
+  return block;
+}
+
+}  // namespace
+
+void AppendKey(std::string& key, std::string_view targetIP, std::string_view sourceDomain) {
+  key.append(targetIP);
+  key.push_back('=');
+  key.append(sourceDomain);
+}
+
+KeyList BuildKeyList(const EntryList& entries, const Collation& collation) {
+  const std::size_t count = entries.Count();
+  if (count > UINT32_MAX) throw std::length_error("Too many entries");
+  const bool twoThreads = collation.ThreadSafe();
+
+  SortKeyBlock blocks[2];
+  RunInTwoHalves(count, twoThreads, [&](int part, std::size_t begin, std::size_t end) {
+    blocks[part] = MakeSortKeys(entries, collation, begin, end);
+  });
+  std::vector<ByteKey> keys;
+  keys.reserve(count);
+  for (const SortKeyBlock& block : blocks) {
+    for (std::size_t i = 0; i + 1 < block.offsets.size(); ++i) {
+      const std::uint64_t length = block.offsets[i + 1] - block.offsets[i];
+      if (length > UINT32_MAX) throw std::length_error("Entry too long");
+      keys.push_back({block.bytes.get() + block.offsets[i], static_cast<std::uint32_t>(length)});
+    }
+  }
+  const std::vector<std::uint32_t> order = SortRowsByKey(keys);
+
+  // Whether each row in sorted order compares equal to the one before it.
+  std::vector<std::uint8_t> sameAsPrevious(count, 0);
+  RunInTwoHalves(count, twoThreads, [&](int, std::size_t begin, std::size_t end) {
+    std::string previous, current;
+    if (begin > 0) AppendKey(previous, entries.TargetIP(order[begin - 1]), entries.SourceDomain(order[begin - 1]));
+    for (std::size_t i = begin; i < end; ++i) {
+      current.clear();
+      AppendKey(current, entries.TargetIP(order[i]), entries.SourceDomain(order[i]));
+      sameAsPrevious[i] = i > 0 && collation.Compare(previous, current) == 0;
+      previous.swap(current);
+    }
+  });
+
+  // Each group keeps its first row in list order; groups stand in key order.
+  KeyList list;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!sameAsPrevious[i]) {
+      list.firstRows.push_back(order[i]);
+    } else if (order[i] < list.firstRows.back()) {
+      list.firstRows.back() = order[i];
+    }
+  }
+  return list;
+}
+
+void RebuildFromKeys(EntryList& entries, const KeyList& keys) {
+  std::string text;
+  std::size_t textBytes = 0;
+  for (const std::uint32_t row : keys.firstRows)
+    textBytes += entries.TargetIP(row).size() + 1 + entries.SourceDomain(row).size();
+  text.reserve(textBytes);
+  std::vector<std::size_t> ends;
+  ends.reserve(keys.Count());
+  for (const std::uint32_t row : keys.firstRows) {
+    AppendKey(text, entries.TargetIP(row), entries.SourceDomain(row));
+    ends.push_back(text.size());
+  }
+
+  entries.Clear();
+  UpdateBracket bracket(entries);
+  entries.Reserve(ends.size(), 0);
+  const std::string_view kept = entries.AdoptText(std::move(text));
+  std::size_t begin = 0;
+  for (const std::size_t end : ends) {
+    const std::string_view key = kept.substr(begin, end - begin);
+    const std::size_t equals = key.find('=');
+    entries.AppendAdopted(key.substr(0, equals), key.substr(equals + 1));
+    begin = end;
+  }
+}
+
+std::string DoubleEntriesRemovedText(std::size_t removed) {
+  return std::to_string(removed) +
+         (removed == 1 ? " double entry removed from list." : " double entries removed from list.");
+}
+
+}  // namespace vantrel
