@@ -60,11 +60,9 @@ void AppendKey(std::string& key, std::string_view targetIP, std::string_view sou
 KeyList BuildKeyList(const EntryList& entries, const Collation& collation) {
   const std::size_t count = entries.Count();
   if (count > UINT32_MAX) throw std::length_error("Too many entries");
-  const bool twoThreads = collation.ThreadSafe();
-
   SortKeyBlock blocks[2];
-  RunInTwoHalves(count, twoThreads, [&](int part, std::size_t begin, std::size_t end) {
-    blocks[part] = MakeSortKeys(entries, collation, begin, end);
+  RunInTwoHalves(count, collation, [&](int part, const Collation& own, std::size_t begin, std::size_t end) {
+    blocks[part] = MakeSortKeys(entries, own, begin, end);
   });
   std::vector<ByteKey> keys;
   keys.reserve(count);
@@ -79,13 +77,13 @@ KeyList BuildKeyList(const EntryList& entries, const Collation& collation) {
 
   // Whether each row in sorted order compares equal to the one before it.
   std::vector<std::uint8_t> sameAsPrevious(count, 0);
-  RunInTwoHalves(count, twoThreads, [&](int, std::size_t begin, std::size_t end) {
+  RunInTwoHalves(count, collation, [&](int, const Collation& own, std::size_t begin, std::size_t end) {
     std::string previous, current;
     if (begin > 0) AppendKey(previous, entries.TargetIP(order[begin - 1]), entries.SourceDomain(order[begin - 1]));
     for (std::size_t i = begin; i < end; ++i) {
       current.clear();
       AppendKey(current, entries.TargetIP(order[i]), entries.SourceDomain(order[i]));
-      sameAsPrevious[i] = i > 0 && collation.Compare(previous, current) == 0;
+      sameAsPrevious[i] = i > 0 && own.Compare(previous, current) == 0;
       previous.swap(current);
     }
   });

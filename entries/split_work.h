@@ -4,32 +4,37 @@
 // thread is raised again here.
 #include <cstddef>
 #include <exception>
+#include <memory>
 #include <thread>
+
+#include "platform/collation.h"
 
 namespace vantrel {
 
 // Below this many rows a second thread costs more than it saves.
 constexpr std::size_t kRowsWorthASecondThread = 20000;
 
-// work(part, begin, end) with part 0 or 1; part 0 runs on the calling thread.
+// work(part, collation, begin, end) with part 0 or 1. Part 0 runs on the
+// calling thread with `collation`, part 1 on a second thread with a clone.
 template <class Work>
-void RunInTwoHalves(std::size_t count, bool twoThreads, Work&& work) {
-  if (!twoThreads || count < kRowsWorthASecondThread || std::thread::hardware_concurrency() < 2) {
-    work(0, std::size_t{0}, count);
+void RunInTwoHalves(std::size_t count, const Collation& collation, Work&& work) {
+  if (count < kRowsWorthASecondThread || std::thread::hardware_concurrency() < 2) {
+    work(0, collation, std::size_t{0}, count);
     return;
   }
   const std::size_t half = count / 2;
+  const std::unique_ptr<Collation> clone = collation.Clone();
   std::exception_ptr secondError;
   std::thread second([&] {
     try {
-      work(1, half, count);
+      work(1, *clone, half, count);
     } catch (...) {
       secondError = std::current_exception();
     }
   });
   std::exception_ptr firstError;
   try {
-    work(0, std::size_t{0}, half);
+    work(0, collation, std::size_t{0}, half);
   } catch (...) {
     firstError = std::current_exception();
   }

@@ -2,6 +2,7 @@
 // Collation seam: the user's locale ordering of 8-bit text, letter case
 // ignored. Duplicate removal is the one place that ignores case.
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
 namespace vantrel {
@@ -17,8 +18,8 @@ class Collation {
   // the length needed is returned, which is then larger than capacity.
   virtual std::size_t SortKey(std::string_view text, unsigned char* out,
                               std::size_t capacity) const = 0;
-  // Whether Compare and SortKey may run on several threads at once.
-  virtual bool ThreadSafe() const { return false; }
+  // A collation that orders the same, for use on another thread.
+  virtual std::unique_ptr<Collation> Clone() const = 0;
 };
 
 }  // namespace vantrel

@@ -65,6 +65,13 @@ IcuCollation::IcuCollation(const char* locale) {
 
 IcuCollation::~IcuCollation() { ucol_close(collator_); }
 
+std::unique_ptr<Collation> IcuCollation::Clone() const {
+  UErrorCode status = U_ZERO_ERROR;
+  UCollator* copy = ucol_clone(collator_, &status);
+  if (U_FAILURE(status)) throw std::runtime_error(u_errorName(status));
+  return std::unique_ptr<Collation>(new IcuCollation(copy));
+}
+
 int IcuCollation::Compare(std::string_view a, std::string_view b) const {
   const Utf16 wideA(a), wideB(b);
   return ucol_strcoll(collator_, wideA.data(), wideA.length(), wideB.data(), wideB.length());

@@ -19,10 +19,14 @@ class IcuCollation : public Collation {
   IcuCollation& operator=(const IcuCollation&) = delete;
 
   int Compare(std::string_view a, std::string_view b) const override;
+  // A collator of its own: one collator must not serve two threads at once.
+  std::unique_ptr<Collation> Clone() const override;
   std::size_t SortKey(std::string_view text, unsigned char* out,
                       std::size_t capacity) const override;
 
  private:
+  explicit IcuCollation(UCollator* collator) : collator_(collator) {}
+
   UCollator* collator_ = nullptr;
 };
 

@@ -74,12 +74,15 @@ void EntryListView::PushSelection() {
   const std::size_t selected = entries_.SelectedCount();
   const bool mostlySelected = selected * 2 > count;
   pushing_ = true;
+  // The control redraws each row it changes unless told not to.
+  SendMessageA(hwnd_, WM_SETREDRAW, FALSE, 0);
   SetControlState(-1, mostlySelected);
   if (selected != 0 && selected != count) {
     for (std::size_t row = 0; row < count; ++row) {
       if (entries_.IsSelected(row) != mostlySelected) SetControlState(static_cast<int>(row), !mostlySelected);
     }
   }
+  SendMessageA(hwnd_, WM_SETREDRAW, TRUE, 0);
   pushing_ = false;
 }
 

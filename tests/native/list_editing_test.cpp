@@ -177,17 +177,17 @@ TEST_F(ListEditingTest, NoDuplicatesLeavesOrderSelectionAndCountAsTheyWere) {
 }
 
 TEST_F(ListEditingTest, ALargeListCostsOneComparisonPerNeighbourPair) {
-  // Twelve thousand rows, every fourth a repeat in other letter case.
-  for (int i = 0; i < 12000; ++i) {
-    const std::string domain = "host" + std::to_string(i % 9000) + ".example";
-    form.Entries().Append("0.0.0.0", i >= 9000 ? "HOST" + domain.substr(4) : domain);
+  // Enough rows for two threads, every fourth a repeat in other letter case.
+  for (int i = 0; i < 24000; ++i) {
+    const std::string domain = "host" + std::to_string(i % 18000) + ".example";
+    form.Entries().Append("0.0.0.0", i >= 18000 ? "HOST" + domain.substr(4) : domain);
   }
   fake.collation.comparisons = 0;
   form.RemoveDoubleEntries(nullptr);
-  EXPECT_EQ(form.Entries().Count(), 9000u);
-  EXPECT_LE(fake.collation.comparisons, 12000u - 1);
+  EXPECT_EQ(form.Entries().Count(), 18000u);
+  EXPECT_EQ(fake.collation.comparisons.load(), 24000u - 1);
   ASSERT_EQ(fake.ui.messages.size(), 1u);
-  EXPECT_EQ(fake.ui.messages[0].text, "3000 double entries removed from list.");
+  EXPECT_EQ(fake.ui.messages[0].text, "6000 double entries removed from list.");
   for (std::size_t i = 1; i < form.Entries().Count(); ++i) {
     EXPECT_LT(fake.collation.Compare(form.Entries().SourceDomain(i - 1), form.Entries().SourceDomain(i)), 0);
   }

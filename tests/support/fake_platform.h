@@ -1,6 +1,7 @@
 #pragma once
 // In-memory fakes of every seam, for driving TForm1 without a window.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -215,17 +216,17 @@ class FakeMainView : public MainView {
 };
 
 // Letter case of ASCII ignored, every other byte by its value; counts the
-// comparisons so tests can see how many a command made.
+// comparisons, its clones' included, so tests can see how many a command made.
 class FakeCollation : public Collation {
  public:
-  mutable std::size_t comparisons = 0;
+  mutable std::atomic<std::size_t> comparisons{0};
 
   static unsigned char Fold(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + 32) : byte;
   }
   int Compare(std::string_view a, std::string_view b) const override {
-    ++comparisons;
+    ++counter_->comparisons;
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {
       if (Fold(a[i]) != Fold(b[i])) return Fold(a[i]) < Fold(b[i]) ? -1 : 1;
@@ -239,6 +240,14 @@ class FakeCollation : public Collation {
     }
     return text.size();
   }
+  std::unique_ptr<Collation> Clone() const override {
+    auto copy = std::make_unique<FakeCollation>();
+    copy->counter_ = counter_;
+    return copy;
+  }
+
+ private:
+  const FakeCollation* counter_ = this;
 };
 
 // All fakes together, wired into a Platform.
