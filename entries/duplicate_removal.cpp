@@ -76,53 +76,69 @@ KeyList BuildKeyList(const EntryList& entries, const Collation& collation) {
   const std::vector<std::uint32_t> order = SortRowsByKey(keys);
 
   // Whether each row in sorted order compares equal to the one before it.
+  // The key texts are gathered in sorted order as they are compared, so that
+  // the rebuild reads them in order instead of hopping through the rows again.
   std::vector<std::uint8_t> sameAsPrevious(count, 0);
-  RunInTwoHalves(count, collation, [&](int, const Collation& own, std::size_t begin, std::size_t end) {
+  std::vector<char> sortedTexts[2];
+  std::vector<std::uint64_t> sortedEnds[2];
+  RunInTwoHalves(count, collation, [&](int part, const Collation& own, std::size_t begin, std::size_t end) {
+    std::vector<char>& texts = sortedTexts[part];
+    std::vector<std::uint64_t>& ends = sortedEnds[part];
+    ends.reserve(end - begin);
     std::string previous, current;
     if (begin > 0) AppendKey(previous, entries.TargetIP(order[begin - 1]), entries.SourceDomain(order[begin - 1]));
     for (std::size_t i = begin; i < end; ++i) {
       current.clear();
       AppendKey(current, entries.TargetIP(order[i]), entries.SourceDomain(order[i]));
       sameAsPrevious[i] = i > 0 && own.Compare(previous, current) == 0;
+      texts.insert(texts.end(), current.begin(), current.end());
+      ends.push_back(texts.size());
       previous.swap(current);
     }
   });
 
   // Each group keeps its first row in list order; groups stand in key order.
   KeyList list;
+  std::vector<std::size_t> firstPositions;
   for (std::size_t i = 0; i < count; ++i) {
     if (!sameAsPrevious[i]) {
       list.firstRows.push_back(order[i]);
+      firstPositions.push_back(i);
     } else if (order[i] < list.firstRows.back()) {
       list.firstRows.back() = order[i];
+      firstPositions.back() = i;
     }
   }
+  const std::size_t half = sortedEnds[0].size();
+  list.keys.reserve(firstPositions.size());
+  for (const std::size_t position : firstPositions) {
+    const int part = position < half ? 0 : 1;
+    const std::size_t at = part == 0 ? position : position - half;
+    const std::uint64_t begin = at == 0 ? 0 : sortedEnds[part][at - 1];
+    list.keys.emplace_back(sortedTexts[part].data() + begin, sortedEnds[part][at] - begin);
+  }
+  list.storage.push_back(std::move(sortedTexts[0]));
+  list.storage.push_back(std::move(sortedTexts[1]));
   return list;
 }
 
 void RebuildFromKeys(EntryList& entries, const KeyList& keys) {
-  std::string text;
   std::size_t textBytes = 0;
-  for (const std::uint32_t row : keys.firstRows)
-    textBytes += entries.TargetIP(row).size() + 1 + entries.SourceDomain(row).size();
+  for (const std::string_view key : keys.keys) textBytes += key.size();
+  std::string text;
   text.reserve(textBytes);
-  std::vector<std::size_t> ends;
-  ends.reserve(keys.Count());
-  for (const std::uint32_t row : keys.firstRows) {
-    AppendKey(text, entries.TargetIP(row), entries.SourceDomain(row));
-    ends.push_back(text.size());
-  }
+  for (const std::string_view key : keys.keys) text.append(key);
 
   entries.Clear();
   UpdateBracket bracket(entries);
-  entries.Reserve(ends.size(), 0);
+  entries.Reserve(keys.Count(), 0);
   const std::string_view kept = entries.AdoptText(std::move(text));
   std::size_t begin = 0;
-  for (const std::size_t end : ends) {
-    const std::string_view key = kept.substr(begin, end - begin);
+  for (const std::string_view original : keys.keys) {
+    const std::string_view key = kept.substr(begin, original.size());
     const std::size_t equals = key.find('=');
     entries.AppendAdopted(key.substr(0, equals), key.substr(equals + 1));
-    begin = end;
+    begin += original.size();
   }
 }
 

@@ -13,11 +13,13 @@
 
 namespace vantrel {
 
-// The key list of one run: the first row of every group of equal keys, in
-// ascending key order.
+// The key list of one run: the key of the first row of every group of equal
+// keys, in ascending key order, with the row it came from.
 struct KeyList {
   std::vector<std::uint32_t> firstRows;
-  std::size_t Count() const { return firstRows.size(); }
+  std::vector<std::string_view> keys;   // into storage, or into text that outlives the list
+  std::vector<std::vector<char>> storage;
+  std::size_t Count() const { return keys.size(); }
 };
 
 // Appends the key of a row to `key`.
