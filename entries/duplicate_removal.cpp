@@ -123,22 +123,11 @@ KeyList BuildKeyList(const EntryList& entries, const Collation& collation) {
 }
 
 void RebuildFromKeys(EntryList& entries, const KeyList& keys) {
-  std::size_t textBytes = 0;
-  for (const std::string_view key : keys.keys) textBytes += key.size();
-  std::string text;
-  text.reserve(textBytes);
-  for (const std::string_view key : keys.keys) text.append(key);
-
   entries.Clear();
   UpdateBracket bracket(entries);
-  entries.Reserve(keys.Count(), 0);
-  const std::string_view kept = entries.AdoptText(std::move(text));
-  std::size_t begin = 0;
-  for (const std::string_view original : keys.keys) {
-    const std::string_view key = kept.substr(begin, original.size());
+  for (const std::string_view key : keys.keys) {
     const std::size_t equals = key.find('=');
-    entries.AppendAdopted(key.substr(0, equals), key.substr(equals + 1));
-    begin += original.size();
+    entries.Append(key.substr(0, equals), key.substr(equals + 1));
   }
 }
 

@@ -114,18 +114,21 @@ int main(int argc, char** argv) {
   }
   std::printf("select all: %.1f ms\n", click(&vantrel::TForm1::btnselallClick));
   std::printf("deselect all: %.1f ms\n", click(&vantrel::TForm1::btnselnoneClick));
-  for (std::size_t i = 100; i < 200; ++i) entries.SetSelected(i, true);
-  std::printf("invert of 100 selected rows: %.1f ms\n", click(&vantrel::TForm1::btninvertClick));
-  std::printf("invert back: %.1f ms\n", click(&vantrel::TForm1::btninvertClick));
-  {
+  const auto selectEvery = [&](std::size_t step, std::size_t limit) {
     vantrel::UpdateBracket bracket(entries);
-    for (std::size_t i = 0; i < entries.Count(); i += 2) entries.SetSelected(i, true);
-  }
-  std::printf("invert of every second row selected (a message per row): %.1f ms\n",
-              click(&vantrel::TForm1::btninvertClick));
+    for (std::size_t i = 0; i < entries.Count() && i < limit; i += step) entries.SetSelected(i, true);
+  };
+  selectEvery(1000, SIZE_MAX);
+  std::printf("invert of every thousandth row selected: %.1f ms\n", click(&vantrel::TForm1::btninvertClick));
+  std::printf("invert back: %.1f ms\n", click(&vantrel::TForm1::btninvertClick));
+  click(&vantrel::TForm1::btnselnoneClick);
+  // A selection of many single rows costs the list view a message per row,
+  // which Wine takes more than linear time over: every second row only
+  // within the first 100,000.
+  selectEvery(2, 100000);
   const std::size_t before = entries.Count();
   const double removal = click(&vantrel::TForm1::btnremoveClick);
-  std::printf("removal of every second row: %.1f ms (%zu -> %zu rows)\n", removal, before,
-              entries.Count());
+  std::printf("removal of every second row of the first 100000: %.1f ms (%zu -> %zu rows)\n", removal,
+              before, entries.Count());
   return 0;
 }
