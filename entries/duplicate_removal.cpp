@@ -123,12 +123,25 @@ KeyList BuildKeyList(const EntryList& entries, const Collation& collation) {
 }
 
 void RebuildFromKeys(EntryList& entries, const KeyList& keys) {
+  // The kept keys become one text that the list takes over, rows pointing
+  // into it: no copy per row.
+  std::size_t textBytes = 0;
+  for (const std::string_view key : keys.keys) textBytes += key.size();
+  std::string text;
+  text.reserve(textBytes);
+  for (const std::string_view key : keys.keys) text.append(key);
+
   entries.Clear();
   UpdateBracket bracket(entries);
-  for (const std::string_view key : keys.keys) {
-    const std::size_t equals = key.find('=');
-    entries.Append(key.substr(0, equals), key.substr(equals + 1));
-  }
+  entries.AdoptRows(std::move(text), keys.Count(), [&keys](std::string_view kept, auto&& append) {
+    std::size_t begin = 0;
+    for (const std::string_view original : keys.keys) {
+      const std::string_view key = kept.substr(begin, original.size());
+      const std::size_t equals = key.find('=');
+      append(key.substr(0, equals), key.substr(equals + 1));
+      begin += original.size();
+    }
+  });
 }
 
 std::string DoubleEntriesRemovedText(std::size_t removed) {

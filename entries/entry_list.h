@@ -30,6 +30,18 @@ class EntryList {
   // Appends a row whose fields lie inside the text adopted last.
   void AppendAdopted(std::string_view targetIP, std::string_view sourceDomain);
 
+  // Takes over a whole text and appends `rowCount` rows lying in it, in one
+  // go: split(text, append) calls append(targetIP, sourceDomain) once per row
+  // with views into the kept text.
+  template <class Split>
+  void AdoptRows(std::string&& text, std::size_t rowCount, Split&& split) {
+    Reserve(rowCount, 0);
+    const std::string_view kept = AdoptText(std::move(text));
+    split(kept, [this](std::string_view targetIP, std::string_view sourceDomain) {
+      AppendAdopted(targetIP, sourceDomain);
+    });
+  }
+
   std::size_t Count() const { return rows_.size(); }
   HostsEntry Row(std::size_t index) const;
   std::string_view TargetIP(std::size_t index) const;
