@@ -12,11 +12,14 @@ namespace vantrel {
 namespace {
 
 // The sort keys of a run of rows, one after another in one block that is
-// written once (never zero-filled first: a million rows take tens of MB).
+// written once (never zero-filled first: a million rows take tens of MB), and
+// the rows' key texts, kept for the comparisons in sorted order.
 struct SortKeyBlock {
   std::unique_ptr<unsigned char[]> bytes;
   std::size_t capacity = 0;
   std::vector<std::uint64_t> offsets;  // where each key starts, then where the last ends
+  std::string texts;
+  std::vector<std::uint64_t> textEnds;
 
   void Grow(std::size_t needed) {
     const std::size_t capacity2 = std::max(capacity * 2, needed);
@@ -32,12 +35,14 @@ SortKeyBlock MakeSortKeys(const EntryList& entries, const Collation& collation, 
   SortKeyBlock block;
   block.offsets.reserve(end - begin + 1);
   block.offsets.push_back(0);
+  block.textEnds.reserve(end - begin);
   // Room for typical keys of some twenty-odd bytes of text; grows when short.
   block.Grow((end - begin) * 64 + 256);
-  std::string key;
   for (std::size_t row = begin; row < end; ++row) {
-    key.clear();
-    AppendKey(key, entries.TargetIP(row), entries.SourceDomain(row));
+    const std::size_t keyBegin = block.texts.size();
+    AppendKey(block.texts, entries.TargetIP(row), entries.SourceDomain(row));
+    block.textEnds.push_back(block.texts.size());
+    const std::string_view key = std::string_view(block.texts).substr(keyBegin);
     const std::size_t used = block.offsets.back();
     std::size_t length = collation.SortKey(key, block.bytes.get() + used, block.capacity - used);
     if (length > block.capacity - used) {
@@ -65,12 +70,16 @@ KeyList BuildKeyList(const EntryList& entries, const Collation& collation) {
     blocks[part] = MakeSortKeys(entries, own, begin, end);
   });
   std::vector<ByteKey> keys;
+  std::vector<std::string_view> keyTexts;
   keys.reserve(count);
+  keyTexts.reserve(count);
   for (const SortKeyBlock& block : blocks) {
     for (std::size_t i = 0; i + 1 < block.offsets.size(); ++i) {
       const std::uint64_t length = block.offsets[i + 1] - block.offsets[i];
       if (length > UINT32_MAX) throw std::length_error("Entry too long");
       keys.push_back({block.bytes.get() + block.offsets[i], static_cast<std::uint32_t>(length)});
+      const std::uint64_t textBegin = i == 0 ? 0 : block.textEnds[i - 1];
+      keyTexts.emplace_back(block.texts.data() + textBegin, block.textEnds[i] - textBegin);
     }
   }
   const std::vector<std::uint32_t> order = SortRowsByKey(keys);
@@ -85,15 +94,15 @@ KeyList BuildKeyList(const EntryList& entries, const Collation& collation) {
     std::vector<char>& texts = sortedTexts[part];
     std::vector<std::uint64_t>& ends = sortedEnds[part];
     ends.reserve(end - begin);
-    std::string previous, current;
-    if (begin > 0) AppendKey(previous, entries.TargetIP(order[begin - 1]), entries.SourceDomain(order[begin - 1]));
+    // Rows in sorted order lie all over memory: fetch a few ahead.
+    constexpr std::size_t kAhead = 8;
     for (std::size_t i = begin; i < end; ++i) {
-      current.clear();
-      AppendKey(current, entries.TargetIP(order[i]), entries.SourceDomain(order[i]));
-      sameAsPrevious[i] = i > 0 && own.Compare(previous, current) == 0;
+      if (i + 2 * kAhead < end) __builtin_prefetch(&keyTexts[order[i + 2 * kAhead]]);
+      if (i + kAhead < end) __builtin_prefetch(keyTexts[order[i + kAhead]].data());
+      const std::string_view current = keyTexts[order[i]];
+      sameAsPrevious[i] = i > 0 && own.Compare(keyTexts[order[i - 1]], current) == 0;
       texts.insert(texts.end(), current.begin(), current.end());
       ends.push_back(texts.size());
-      previous.swap(current);
     }
   });
 

@@ -46,6 +46,12 @@ class Utf16 {
   int32_t length_ = 0;
 };
 
+bool IsAscii(std::string_view text) {
+  unsigned char any = 0;
+  for (const char c : text) any |= static_cast<unsigned char>(c);
+  return any < 0x80;
+}
+
 // The POSIX locale's collation orders capitals apart from small letters;
 // a process started under C or POSIX gets the root collation instead.
 std::string CollationLocale(const char* requested) {
@@ -73,6 +79,13 @@ std::unique_ptr<Collation> IcuCollation::Clone() const {
 }
 
 int IcuCollation::Compare(std::string_view a, std::string_view b) const {
+  // ASCII reads the same in Windows-1252 and UTF-8: no conversion needed.
+  if (IsAscii(a) && IsAscii(b) && a.size() <= INT32_MAX && b.size() <= INT32_MAX) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult result = ucol_strcollUTF8(collator_, a.data(), static_cast<int32_t>(a.size()),
+                                                     b.data(), static_cast<int32_t>(b.size()), &status);
+    if (U_SUCCESS(status)) return result;
+  }
   const Utf16 wideA(a), wideB(b);
   return ucol_strcoll(collator_, wideA.data(), wideA.length(), wideB.data(), wideB.length());
 }
