@@ -170,6 +170,11 @@ void EntryList::SelectAll() {
   Changed();
 }
 
+void EntryList::InvertSelection() {
+  for (std::uint8_t& selected : selected_) selected ^= 1;
+  Changed();
+}
+
 std::size_t EntryList::SelectedCount() const {
   return static_cast<std::size_t>(std::count(selected_.begin(), selected_.end(), 1));
 }

@@ -23,6 +23,18 @@ class EntryList {
   // runs out, the list stays as it was.
   void Append(std::string_view targetIP, std::string_view sourceDomain);
 
+  // Takes over a whole text and appends `rowCount` rows lying in it, in one
+  // go: split(text, append) calls append(targetIP, sourceDomain) once per row
+  // with views into the kept text.
+  template <class Split>
+  void AdoptRows(std::string&& text, std::size_t rowCount, Split&& split) {
+    Reserve(rowCount, 0);
+    const std::string_view kept = AdoptText(std::move(text));
+    split(kept, [this](std::string_view targetIP, std::string_view sourceDomain) {
+      AppendAdopted(targetIP, sourceDomain);
+    });
+  }
+
   std::size_t Count() const { return rows_.size(); }
   HostsEntry Row(std::size_t index) const;
   std::string_view TargetIP(std::size_t index) const;
@@ -48,6 +60,8 @@ class EntryList {
   // Rows first..last inclusive, as the list view reports a range.
   void SetSelectedRange(std::size_t first, std::size_t last, bool selected);
   void SelectAll();
+  // Flips the selected flag of every row.
+  void InvertSelection();
   std::size_t SelectedCount() const;
   void DeleteSelected();
 

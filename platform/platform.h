@@ -1,5 +1,6 @@
 #pragma once
 // The seams the main window's commands reach the outside world through.
+#include "platform/collation.h"
 #include "platform/file_system.h"
 #include "platform/main_view.h"
 #include "platform/profile.h"
@@ -16,6 +17,7 @@ struct Platform {
   Profile& profile;
   UserInterface& ui;
   MainView& view;
+  Collation& collation;
 };
 
 }  // namespace vantrel

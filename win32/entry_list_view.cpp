@@ -33,8 +33,11 @@ EntryListView::EntryListView(HWND parent, const RECT& bounds, int controlId, Ent
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), GetModuleHandleA(nullptr), nullptr);
   ListView_SetExtendedListViewStyle(hwnd_, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT |
                                                LVS_EX_DOUBLEBUFFER);
-  // The model, not the control, keeps the selected flags.
-  ListView_SetCallbackMask(hwnd_, LVIS_SELECTED);
+  // The control draws the selection from its own record, which Refresh keeps
+  // equal to the entry list's flags. (Drawing from the flags instead, through
+  // the callback mask, leaves the control's gestures working on a record that
+  // disagrees with what is shown: a click on a row it thinks selected then
+  // deselects everything.)
   AddColumn(hwnd_, 0, "Target IP", kTargetColumnWidth);
   AddColumn(hwnd_, 1, "Source Domain", kDomainColumnWidth);
   Refresh();
@@ -53,7 +56,41 @@ void EntryListView::Refresh() {
     ListView_SetItemCountEx(hwnd_, count,
                             LVSICF_NOINVALIDATEALL | (count > shown ? LVSICF_NOSCROLL : 0));
   }
+  if (!applyingUser_) PushSelection();
   InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void EntryListView::SetControlState(int row, bool selected) {
+  LVITEMA item{};
+  item.stateMask = LVIS_SELECTED;
+  item.state = selected ? LVIS_SELECTED : 0;
+  SendMessageA(hwnd_, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+void EntryListView::PushSelection() {
+  // One message for all or none; otherwise one per row that differs from
+  // the cheaper of the two.
+  const std::size_t count = std::min<std::size_t>(entries_.Count(), INT_MAX);
+  const std::size_t selected = entries_.SelectedCount();
+  const bool mostlySelected = selected * 2 > count;
+  pushing_ = true;
+  // The control redraws each row it changes unless told not to.
+  SendMessageA(hwnd_, WM_SETREDRAW, FALSE, 0);
+  SetControlState(-1, mostlySelected);
+  if (selected != 0 && selected != count) {
+    for (std::size_t row = 0; row < count; ++row) {
+      if (entries_.IsSelected(row) != mostlySelected) SetControlState(static_cast<int>(row), !mostlySelected);
+    }
+  }
+  SendMessageA(hwnd_, WM_SETREDRAW, TRUE, 0);
+  pushing_ = false;
+}
+
+void EntryListView::ApplyUserChange(std::size_t first, std::size_t last, bool selected) {
+  if (pushing_ || entries_.Count() == 0 || first >= entries_.Count()) return;
+  applyingUser_ = true;
+  entries_.SetSelectedRange(first, std::min(last, entries_.Count() - 1), selected);
+  applyingUser_ = false;
 }
 
 void EntryListView::FillDisplayInfo(LVITEMA& item) const {
@@ -65,9 +102,6 @@ void EntryListView::FillDisplayInfo(LVITEMA& item) const {
     const std::size_t length = std::min<std::size_t>(text.size(), item.cchTextMax - 1);
     std::memcpy(item.pszText, text.data(), length);
     item.pszText[length] = '\0';
-  }
-  if ((item.mask & LVIF_STATE) != 0 && (item.stateMask & LVIS_SELECTED) != 0) {
-    item.state = (item.state & ~LVIS_SELECTED) | (entries_.IsSelected(row) ? LVIS_SELECTED : 0);
   }
 }
 
@@ -83,9 +117,9 @@ LRESULT EntryListView::OnNotify(NMHDR* header) {
         return 0;
       const bool selected = (change->uNewState & LVIS_SELECTED) != 0;
       if (change->iItem < 0) {
-        if (entries_.Count() > 0) entries_.SetSelectedRange(0, entries_.Count() - 1, selected);
+        ApplyUserChange(0, SIZE_MAX, selected);
       } else {
-        entries_.SetSelectedRange(change->iItem, change->iItem, selected);
+        ApplyUserChange(change->iItem, change->iItem, selected);
       }
       return 0;
     }
@@ -93,7 +127,17 @@ LRESULT EntryListView::OnNotify(NMHDR* header) {
       const auto* change = reinterpret_cast<NMLVODSTATECHANGE*>(header);
       if (((change->uNewState ^ change->uOldState) & LVIS_SELECTED) == 0 || change->iFrom < 0)
         return 0;
-      entries_.SetSelectedRange(change->iFrom, change->iTo, (change->uNewState & LVIS_SELECTED) != 0);
+      ApplyUserChange(change->iFrom, change->iTo, (change->uNewState & LVIS_SELECTED) != 0);
+      return 0;
+    }
+    case LVN_KEYDOWN: {
+      // Ctrl+A selects every row, as in Explorer, through the control like
+      // any other gesture of the user.
+      const auto* key = reinterpret_cast<NMLVKEYDOWN*>(header);
+      if (key->wVKey == 'A' && (GetKeyState(VK_CONTROL) & 0x8000) != 0 &&
+          (GetKeyState(VK_MENU) & 0x8000) == 0) {
+        SetControlState(-1, true);
+      }
       return 0;
     }
     case LVN_ODFINDITEMA:

@@ -1,7 +1,13 @@
 #pragma once
 // lvhosts: a virtual report list view over the EntryList. The control asks
-// the model for the text and selection of the rows it draws, so a million rows
-// cost no window messages.
+// the model for the text of the rows it draws, so a million rows cost no
+// window messages.
+//
+// The entry list owns the selection, but the control keeps its own record of
+// selected rows, from which it draws them and works out what a click or key
+// does. So a selection the program makes is pushed into the control (its
+// echoes ignored), and the user's gestures come back through the control's
+// notifications, ranges included.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -18,16 +24,23 @@ class EntryListView {
   EntryListView& operator=(const EntryListView&) = delete;
 
   HWND Handle() const { return hwnd_; }
-  // The rows or their selection changed: one count update and one redraw.
+  // The rows or their selection changed: one count update, the selection
+  // pushed into the control unless the change came from the control itself,
+  // and one redraw.
   void Refresh();
   // The parent forwards the list view's WM_NOTIFY messages here.
   LRESULT OnNotify(NMHDR* header);
 
  private:
   void FillDisplayInfo(LVITEMA& item) const;
+  void PushSelection();
+  void SetControlState(int row, bool selected);
+  void ApplyUserChange(std::size_t first, std::size_t last, bool selected);
 
   HWND hwnd_ = nullptr;
   EntryList& entries_;
+  bool pushing_ = false;       // the control's notifications are echoes of a push
+  bool applyingUser_ = false;  // the model changes because the user did something
 };
 
 }  // namespace vantrel::win32

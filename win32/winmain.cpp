@@ -5,6 +5,7 @@
 
 #include "app/tform1.h"
 #include "win32/main_window.h"
+#include "win32/win32_collation.h"
 #include "win32/win32_file_system.h"
 #include "win32/win32_profile.h"
 #include "win32/win32_system_info.h"
@@ -50,7 +51,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
   vantrel::win32::Win32Profile profile;
   vantrel::win32::Win32UserInterface ui;
   vantrel::win32::MainWindow window(ui);
-  vantrel::Platform platform{files, system, version, profile, ui, window};
+  vantrel::win32::Win32Collation collation;
+  vantrel::Platform platform{files, system, version, profile, ui, window, collation};
   vantrel::TForm1 form(platform);
 
   window.Create(form);

@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
   vantrel::testing::FakeProfile profile;
   TimingUserInterface ui;
   vantrel::win32::MainWindow window(ui);
-  vantrel::Platform platform{files, system, version, profile, ui, window};
+  vantrel::testing::FakeCollation collation;
+  vantrel::Platform platform{files, system, version, profile, ui, window, collation};
   vantrel::TForm1 form(platform);
   window.SetQuitOnDestroy(false);
   window.Create(form);

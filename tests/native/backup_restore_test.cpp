@@ -88,7 +88,8 @@ class BackupRestoreTest : public ::testing::Test {
   testing::FakeProfile profile;
   testing::FakeUserInterface ui;
   StatusWatchingView view{ui};
-  Platform platform{files, system, version, profile, ui, view};
+  testing::FakeCollation collation;
+  Platform platform{files, system, version, profile, ui, view, collation};
   TForm1 form{platform};
 };
 

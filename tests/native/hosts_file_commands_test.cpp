@@ -76,7 +76,8 @@ class HostsFileCommandsTest : public ::testing::Test {
   testing::FakeVersionInfo version;
   testing::FakeProfile profile;
   testing::FakeMainView view;
-  Platform platform{files, system, version, profile, ui, view};
+  testing::FakeCollation collation;
+  Platform platform{files, system, version, profile, ui, view, collation};
   TForm1 form{platform};
 };
 

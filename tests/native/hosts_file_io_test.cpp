@@ -49,7 +49,8 @@ class HostsFileIoTest : public ::testing::Test {
   testing::FakeVersionInfo version;
   testing::FakeProfile profile;
   testing::FakeMainView view;
-  Platform platform{files, system, version, profile, ui, view};
+  testing::FakeCollation collation;
+  Platform platform{files, system, version, profile, ui, view, collation};
   TForm1 form{platform};
 
   std::vector<HostsEntry> Rows() {

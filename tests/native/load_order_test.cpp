@@ -54,7 +54,8 @@ TEST(LoadHostsFileOrder, EveryPathShowsItsStepsInOrder) {
     testing::FakeSystemInfo system;
     testing::FakeVersionInfo version;
     testing::FakeProfile profile;
-    Platform platform{files, system, version, profile, ui, view};
+    testing::FakeCollation collation;
+    Platform platform{files, system, version, profile, ui, view, collation};
     TForm1 form(platform);
     form.Entries().Append("9.9.9.9", "old");
     if (c.fileExists) files.files["C:\\a.txt"] = FakeFile{"1.1.1.1 a\r\n2.2.2.2 b\r\n"};

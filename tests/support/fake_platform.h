@@ -1,12 +1,14 @@
 #pragma once
 // In-memory fakes of every seam, for driving TForm1 without a window.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "entries/entry_grid.h"
@@ -268,6 +270,41 @@ class FakeMainView : public MainView {
   void Close() override { closed = true; }
 };
 
+// Letter case of ASCII ignored, every other byte by its value; counts the
+// comparisons, its clones' included, so tests can see how many a command made.
+class FakeCollation : public Collation {
+ public:
+  mutable std::atomic<std::size_t> comparisons{0};
+
+  static unsigned char Fold(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + 32) : byte;
+  }
+  int Compare(std::string_view a, std::string_view b) const override {
+    ++counter_->comparisons;
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+      if (Fold(a[i]) != Fold(b[i])) return Fold(a[i]) < Fold(b[i]) ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+  }
+  std::size_t SortKey(std::string_view text, unsigned char* out,
+                      std::size_t capacity) const override {
+    if (text.size() <= capacity) {
+      for (std::size_t i = 0; i < text.size(); ++i) out[i] = Fold(text[i]);
+    }
+    return text.size();
+  }
+  std::unique_ptr<Collation> Clone() const override {
+    auto copy = std::make_unique<FakeCollation>();
+    copy->counter_ = counter_;
+    return copy;
+  }
+
+ private:
+  const FakeCollation* counter_ = this;
+};
+
 // All fakes together, wired into a Platform.
 struct FakePlatform {
   FakeFileSystem files;
@@ -276,7 +313,8 @@ struct FakePlatform {
   FakeProfile profile;
   FakeUserInterface ui;
   FakeMainView view;
-  Platform platform{files, system, version, profile, ui, view};
+  FakeCollation collation;
+  Platform platform{files, system, version, profile, ui, view, collation};
 };
 
 }  // namespace vantrel::testing

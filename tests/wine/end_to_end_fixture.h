@@ -42,7 +42,7 @@ class EndToEndTest : public ::testing::Test {
   void Open() {
     ui = std::make_unique<RecordingUserInterface>();
     window = std::make_unique<MainWindow>(*ui);
-    platform = std::make_unique<Platform>(Platform{files, system, version, profile, *ui, *window});
+    platform = std::make_unique<Platform>(Platform{files, system, version, profile, *ui, *window, collation});
     program = std::make_unique<TForm1>(*platform);
     window->SetQuitOnDestroy(false);
     window->Create(*program);
@@ -65,6 +65,7 @@ class EndToEndTest : public ::testing::Test {
   RelocatedSystemInfo system;
   Win32VersionInfo version;
   Win32Profile profile;
+  Win32Collation collation;
   std::unique_ptr<RecordingUserInterface> ui;
   std::unique_ptr<MainWindow> window;
   std::unique_ptr<Platform> platform;

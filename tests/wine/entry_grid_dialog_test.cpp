@@ -86,7 +86,8 @@ class EntryGridDialogTest : public ::testing::Test {
   vantrel::testing::FakeProfile profile;
   RecordingUserInterface ui;
   MainWindow window{ui};
-  Platform platform{files, system, version, profile, ui, window};
+  vantrel::testing::FakeCollation collation;
+  Platform platform{files, system, version, profile, ui, window, collation};
   TForm1 form{platform};
   EntryGrid cells;
 };

@@ -13,6 +13,7 @@
 #include "app/tform1.h"
 #include "support/fake_platform.h"
 #include "win32/main_window.h"
+#include "win32/win32_collation.h"
 #include "win32/win32_system_info.h"
 #include "win32/win32_user_interface.h"
 

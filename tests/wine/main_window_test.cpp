@@ -26,7 +26,8 @@ class MainWindowTest : public ::testing::Test {
   vantrel::testing::FakeProfile profile;
   RecordingUserInterface ui;
   MainWindow window{ui};
-  Platform platform{files, system, version, profile, ui, window};
+  Win32Collation collation;
+  Platform platform{files, system, version, profile, ui, window, collation};
   TForm1 form{platform};
 };
 

@@ -1,0 +1,42 @@
+// The list-editing commands that need no dialog: the selection, removal of
+// the selected rows and removal of double entries.
+#include "app/busy_cursor.h"
+#include "app/tform1.h"
+#include "entries/duplicate_removal.h"
+#include "entries/list_selection.h"
+
+namespace vantrel {
+
+void TForm1::btnselallClick(GroupItem*) { entries_.SelectAll(); }
+
+void TForm1::btnselnoneClick(GroupItem*) { DeselectAll(entries_); }
+
+void TForm1::btninvertClick(GroupItem*) { entries_.InvertSelection(); }
+
+void TForm1::btnremoveClick(GroupItem*) {
+  if (entries_.SelectedCount() == 0) return;
+  if (!platform_.ui.Confirm("Are you sure you want to remove the selected entries?")) return;
+  {
+    UpdateBracket bracket(entries_);
+    entries_.DeleteSelected();
+  }
+  UpdateEntryCount();
+}
+
+void TForm1::RemoveDoubleEntries(GroupItem*) {
+  if (entries_.Count() == 0) return;
+  BusyCursor cursor(platform_.ui);
+  const KeyList keys = BuildKeyList(entries_, platform_.collation);
+  const std::size_t removed = entries_.Count() - keys.Count();
+  if (removed == 0) {
+    cursor.Restore();
+    platform_.ui.ShowInformation("No duplicates found in list.");
+    return;
+  }
+  RebuildFromKeys(entries_, keys);
+  UpdateEntryCount();
+  cursor.Restore();
+  platform_.ui.ShowInformation(DoubleEntriesRemovedText(removed));
+}
+
+}  // namespace vantrel

@@ -1,0 +1,106 @@
+// The list-editing commands on generated hosts lists of a large blocking
+// list's size, with ICU as the collation, and `sort -f -u` over the same keys
+// in the same run for comparison.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "app/tform1.h"
+#include "entries/duplicate_removal.h"
+#include "entries/hosts_text_reader.h"
+#include "posix/icu_collation.h"
+#include "support/fake_platform.h"
+#include "support/hosts_generator.h"
+
+namespace vantrel {
+namespace {
+
+const std::string& Text(std::size_t lines) {
+  static std::map<std::size_t, std::string> texts;
+  auto& text = texts[lines];
+  if (text.empty()) text = bench::HostsGenerator().Generate(lines);
+  return text;
+}
+
+// The window's logic over fakes, but for the collation, which is ICU's.
+struct Program {
+  testing::FakePlatform fake;
+  IcuCollation collation;
+  Platform platform{fake.files, fake.system, fake.version, fake.profile, fake.ui, fake.view, collation};
+  TForm1 form{platform};
+
+  explicit Program(std::size_t lines) { Load(lines); }
+  void Load(std::size_t lines) {
+    form.Entries().Clear();
+    AppendHostsText(Text(lines), form.Entries());
+  }
+};
+
+void RemoveDoubleEntries(benchmark::State& state) {
+  const auto lines = static_cast<std::size_t>(state.range(0));
+  Program program(lines);
+  const std::size_t rows = program.form.Entries().Count();
+  for (auto _ : state) {
+    state.PauseTiming();
+    program.Load(lines);
+    state.ResumeTiming();
+    program.form.RemoveDoubleEntries(nullptr);
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+  state.counters["kept"] = static_cast<double>(program.form.Entries().Count());
+}
+BENCHMARK(RemoveDoubleEntries)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The same keys sorted case-blind and made unique by the shell's sort.
+void SortFoldUnique(benchmark::State& state) {
+  Program program(static_cast<std::size_t>(state.range(0)));
+  const std::filesystem::path keys =
+      std::filesystem::temp_directory_path() / ("vantrel-keys-" + std::to_string(state.range(0)) + ".txt");
+  {
+    std::string text;
+    program.form.Entries().ForEachRow([&text](std::string_view ip, std::string_view domain) {
+      AppendKey(text, ip, domain);
+      text.push_back('\n');
+    });
+    std::ofstream(keys, std::ios::binary) << text;
+  }
+  const std::string command = "LC_ALL=C.UTF-8 sort -f -u " + keys.string() + " > /dev/null";
+  for (auto _ : state) {
+    if (std::system(command.c_str()) != 0) state.SkipWithError("sort failed");
+  }
+  std::filesystem::remove(keys);
+}
+BENCHMARK(SortFoldUnique)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void SelectAll(benchmark::State& state) {
+  Program program(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) program.form.btnselallClick(nullptr);
+}
+BENCHMARK(SelectAll)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void InvertSelection(benchmark::State& state) {
+  Program program(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) program.form.btninvertClick(nullptr);
+}
+BENCHMARK(InvertSelection)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void RemoveEverySecondRow(benchmark::State& state) {
+  const auto lines = static_cast<std::size_t>(state.range(0));
+  Program program(lines);
+  for (auto _ : state) {
+    state.PauseTiming();
+    program.Load(lines);
+    for (std::size_t i = 0; i < program.form.Entries().Count(); i += 2) program.form.Entries().SetSelected(i, true);
+    program.fake.ui.confirmAnswers = {true};
+    state.ResumeTiming();
+    program.form.btnremoveClick(nullptr);
+  }
+}
+BENCHMARK(RemoveEverySecondRow)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vantrel

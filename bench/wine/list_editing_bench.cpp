@@ -1,0 +1,134 @@
+// The list-editing commands in the real main window with the Windows
+// collation, on a generated hosts list: each command is clicked through the
+// panel's item and timed until its message box would come up (duplicate
+// removal) or until the list has painted the result (the others).
+// Usage: list_editing_bench.exe [lines]   (default 1,000,000)
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "app/tform1.h"
+#include "entries/hosts_text_reader.h"
+#include "support/fake_platform.h"
+#include "support/hosts_generator.h"  // beside this folder
+#include "win32/main_window.h"
+#include "win32/win32_collation.h"
+#include "win32/win32_system_info.h"
+#include "win32/win32_user_interface.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start, Clock::time_point end = Clock::now()) {
+  return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+// Message boxes answered at once; the time the first one came up is kept.
+class TimingUserInterface : public vantrel::win32::Win32UserInterface {
+ public:
+  Clock::time_point shownAt;
+  std::string lastText;
+  void ShowInformation(const std::string& text) override {
+    shownAt = Clock::now();
+    lastText = text;
+  }
+  bool Confirm(const std::string&) override {
+    shownAt = Clock::now();
+    return true;
+  }
+};
+
+void Pump() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+vantrel::GroupItem& ItemOf(vantrel::TForm1& form, vantrel::ItemHandler handler) {
+  for (auto& group : form.RzGroupBar1.Groups())
+    for (auto& item : group.Items())
+      if (item.OnClick() == handler) return item;
+  std::fprintf(stderr, "no such item\n");
+  std::exit(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::size_t lines = argc > 1 ? std::stoul(argv[1]) : 1000000;
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES};
+  InitCommonControlsEx(&controls);
+
+  vantrel::testing::FakeFileSystem files;
+  vantrel::win32::Win32SystemInfo system;
+  vantrel::testing::FakeVersionInfo version;
+  vantrel::testing::FakeProfile profile;
+  TimingUserInterface ui;
+  vantrel::win32::MainWindow window(ui);
+  vantrel::win32::Win32Collation collation;
+  vantrel::Platform platform{files, system, version, profile, ui, window, collation};
+  vantrel::TForm1 form(platform);
+  window.SetQuitOnDestroy(false);
+  window.Create(form);
+  window.Show(SW_SHOWNORMAL);
+  Pump();
+  HWND list = window.lvhosts();
+  vantrel::EntryList& entries = form.Entries();
+
+  const std::string text = vantrel::bench::HostsGenerator().Generate(lines);
+  const auto load = [&] {
+    {
+      vantrel::UpdateBracket bracket(entries);
+      entries.Clear();
+      vantrel::AppendHostsText(text, entries);
+    }
+    form.UpdateEntryCount();
+    UpdateWindow(list);
+    Pump();
+  };
+  // Runs the command of a panel item; the time to the end of the repaint.
+  const auto click = [&](vantrel::ItemHandler handler) {
+    const auto start = Clock::now();
+    form.ClickItem(ItemOf(form, handler));
+    UpdateWindow(list);
+    return MillisecondsSince(start);
+  };
+
+  load();
+  std::printf("lines: %zu, rows: %zu\n", lines, entries.Count());
+  for (int run = 0; run < 3; ++run) {
+    if (run > 0) load();
+    const auto start = Clock::now();
+    form.ClickItem(ItemOf(form, &vantrel::TForm1::RemoveDoubleEntries));
+    const double toMessage = MillisecondsSince(start, ui.shownAt);
+    UpdateWindow(list);
+    std::printf("duplicate removal: %.0f ms to the message (target < 1000), %.0f ms to the repaint; %s %zu rows left\n",
+                toMessage, MillisecondsSince(start), ui.lastText.c_str(), entries.Count());
+  }
+  std::printf("select all: %.1f ms\n", click(&vantrel::TForm1::btnselallClick));
+  std::printf("deselect all: %.1f ms\n", click(&vantrel::TForm1::btnselnoneClick));
+  const auto selectEvery = [&](std::size_t step, std::size_t limit) {
+    vantrel::UpdateBracket bracket(entries);
+    for (std::size_t i = 0; i < entries.Count() && i < limit; i += step) entries.SetSelected(i, true);
+  };
+  selectEvery(1000, SIZE_MAX);
+  std::printf("invert of every thousandth row selected: %.1f ms\n", click(&vantrel::TForm1::btninvertClick));
+  std::printf("invert back: %.1f ms\n", click(&vantrel::TForm1::btninvertClick));
+  click(&vantrel::TForm1::btnselnoneClick);
+  // A selection of many single rows costs the list view a message per row,
+  // which Wine takes more than linear time over: every second row only
+  // within the first 100,000.
+  selectEvery(2, 100000);
+  const std::size_t before = entries.Count();
+  const double removal = click(&vantrel::TForm1::btnremoveClick);
+  std::printf("removal of every second row of the first 100000: %.1f ms (%zu -> %zu rows)\n", removal,
+              before, entries.Count());
+  return 0;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Runs work over rows [0, count) in two halves on two threads that start and
+// end inside the call; nothing runs on after it returns. An error on either
+// thread is raised again here.
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <thread>
+
+#include "platform/collation.h"
+
+namespace vantrel {
+
+// Below this many rows a second thread costs more than it saves.
+constexpr std::size_t kRowsWorthASecondThread = 20000;
+
+// work(part, collation, begin, end) with part 0 or 1. Part 0 runs on the
+// calling thread with `collation`, part 1 on a second thread with a clone.
+template <class Work>
+void RunInTwoHalves(std::size_t count, const Collation& collation, Work&& work) {
+  if (count < kRowsWorthASecondThread || std::thread::hardware_concurrency() < 2) {
+    work(0, collation, std::size_t{0}, count);
+    return;
+  }
+  const std::size_t half = count / 2;
+  const std::unique_ptr<Collation> clone = collation.Clone();
+  std::exception_ptr secondError;
+  std::thread second([&] {
+    try {
+      work(1, *clone, half, count);
+    } catch (...) {
+      secondError = std::current_exception();
+    }
+  });
+  std::exception_ptr firstError;
+  try {
+    work(0, collation, std::size_t{0}, half);
+  } catch (...) {
+    firstError = std::current_exception();
+  }
+  second.join();
+  if (firstError) std::rethrow_exception(firstError);
+  if (secondError) std::rethrow_exception(secondError);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,131 @@
+// Grouping rows by key: the sort-key route against the plain comparison
+// route, the byte-key sort, and the ICU collation that stands in for the
+// Windows one here.
+#include "entries/duplicate_removal.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "entries/byte_key_sort.h"
+#include "posix/icu_collation.h"
+#include "support/fake_platform.h"
+#include "support/key_list_reference.h"
+
+namespace vantrel {
+namespace {
+
+TEST(DuplicateRemoval, SortKeysGiveTheRowsThatThePlainComparisonGives) {
+  const testing::FakeCollation fake;
+  const IcuCollation icu("en_US");
+  const IcuCollation root("");
+  for (const Collation* collation : std::vector<const Collation*>{&fake, &icu, &root}) {
+    EntryList rows = testing::TrickyRows();
+    // Twice over, reversed the second time, so each group has an earlier and a later row.
+    const EntryList first = testing::TrickyRows();
+    for (std::size_t i = first.Count(); i-- > 0;) rows.Append(first.TargetIP(i), first.SourceDomain(i));
+    EXPECT_EQ(BuildKeyList(rows, *collation).firstRows, testing::ReferenceFirstRows(rows, *collation));
+  }
+}
+
+TEST(DuplicateRemoval, ManyRowsMatchThePlainComparison) {
+  // Enough rows for the work to be split, with long shared beginnings and
+  // repeats in other letter case far apart.
+  std::mt19937 random(7);
+  EntryList rows;
+  for (int i = 0; i < 30000; ++i) {
+    std::string domain = "ads" + std::to_string(random() % 20000) + ".tracker-network.example";
+    if (random() % 3 == 0) std::transform(domain.begin(), domain.end(), domain.begin(), ::toupper);
+    rows.Append(random() % 4 == 0 ? "127.0.0.1" : "0.0.0.0", domain);
+  }
+  const IcuCollation icu("en_US");
+  EXPECT_EQ(BuildKeyList(rows, icu).firstRows, testing::ReferenceFirstRows(rows, icu));
+}
+
+TEST(DuplicateRemoval, RebuildSplitsEachKeyAtItsFirstEqualsSign) {
+  EntryList rows;
+  rows.Append("1=2", "host");
+  rows.Append("", "a=b");
+  rows.Append("x", "y");
+  rows.SetSelected(2, true);
+  RebuildFromKeys(rows, KeyList{{2, 0, 1}, {"x=y", "1=2=host", "=a=b"}, {}});
+  ASSERT_EQ(rows.Count(), 3u);
+  EXPECT_EQ(rows.Row(0), (HostsEntry{"x", "y"}));
+  EXPECT_EQ(rows.Row(1), (HostsEntry{"1", "2=host"}));
+  EXPECT_EQ(rows.Row(2), (HostsEntry{"", "a=b"}));
+  EXPECT_EQ(rows.SelectedCount(), 0u);
+}
+
+TEST(DuplicateRemoval, MessageWordsOneAndMany) {
+  EXPECT_EQ(DoubleEntriesRemovedText(1), "1 double entry removed from list.");
+  EXPECT_EQ(DoubleEntriesRemovedText(2), "2 double entries removed from list.");
+  EXPECT_EQ(DoubleEntriesRemovedText(1000), "1000 double entries removed from list.");
+}
+
+TEST(ByteKeySort, OrdersLikeAStableSortOfTheBytes) {
+  // Keys with long common beginnings, prefixes of each other, zero bytes
+  // and repeats, in numbers that take the deep path as well as the small one.
+  std::mt19937 random(11);
+  std::vector<std::string> texts;
+  const std::string shared = "0.0.0.0=tracking.";
+  for (int i = 0; i < 5000; ++i) {
+    std::string text = shared.substr(0, random() % (shared.size() + 1));
+    const int tail = static_cast<int>(random() % 6);
+    for (int j = 0; j < tail; ++j) text.push_back(static_cast<char>("ab\0\xff"[random() % 4]));
+    texts.push_back(text);
+  }
+  std::vector<ByteKey> keys;
+  for (const std::string& text : texts)
+    keys.push_back({reinterpret_cast<const unsigned char*>(text.data()), static_cast<std::uint32_t>(text.size())});
+  std::vector<std::uint32_t> expected(texts.size());
+  for (std::uint32_t i = 0; i < expected.size(); ++i) expected[i] = i;
+  std::stable_sort(expected.begin(), expected.end(), [&texts](std::uint32_t a, std::uint32_t b) {
+    return std::lexicographical_compare(texts[a].begin(), texts[a].end(), texts[b].begin(), texts[b].end(),
+                                        [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+  });
+  EXPECT_EQ(SortRowsByKey(keys), expected);
+  EXPECT_TRUE(SortRowsByKey({}).empty());
+}
+
+TEST(IcuCollation, IgnoresLetterCaseButNotAccentsOrBlanks) {
+  const IcuCollation collation("");
+  struct Case {
+    const char* a;
+    const char* b;
+    int sign;
+  };
+  const Case cases[] = {
+      {"127.0.0.1=Example.COM", "127.0.0.1=example.com", 0},
+      {"caf\xC9", "caf\xE9", 0},  // É and é in Windows-1252
+      {"\x8A", "\x9A", 0},        // Š and š
+      {"cafe", "caf\xE9", -1},
+      {"a.com", "a.com ", -1},
+      {"a", "B", -1},
+      {"=x", "1=x", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    const int order = collation.Compare(c.a, c.b);
+    EXPECT_EQ((order > 0) - (order < 0), c.sign);
+    unsigned char keyA[64], keyB[64];
+    const std::size_t lengthA = collation.SortKey(c.a, keyA, sizeof keyA);
+    const std::size_t lengthB = collation.SortKey(c.b, keyB, sizeof keyB);
+    const int keyOrder = std::lexicographical_compare(keyA, keyA + lengthA, keyB, keyB + lengthB)   ? -1
+                         : std::lexicographical_compare(keyB, keyB + lengthB, keyA, keyA + lengthA) ? 1
+                                                                                                    : 0;
+    EXPECT_EQ(keyOrder, c.sign);
+  }
+  unsigned char small[2];
+  EXPECT_GT(collation.SortKey("a longer text", small, sizeof small), sizeof small);
+}
+
+TEST(IcuCollation, APosixLocaleStillIgnoresLetterCase) {
+  const IcuCollation collation("en_US_POSIX");
+  EXPECT_EQ(collation.Compare("ABC", "abc"), 0);
+}
+
+}  // namespace
+}  // namespace vantrel
