@@ -33,7 +33,12 @@ void TForm1::RemoveDoubleEntries(GroupItem*) {
     platform_.ui.ShowInformation("No duplicates found in list.");
     return;
   }
-  RebuildFromKeys(entries_, keys);
+  try {
+    RebuildFromKeys(entries_, keys);
+  } catch (...) {
+    UpdateEntryCount();  // the label matches the rows however the rebuild ends
+    throw;
+  }
   UpdateEntryCount();
   cursor.Restore();
   platform_.ui.ShowInformation(DoubleEntriesRemovedText(removed));

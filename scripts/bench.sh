@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the benchmarks: native reading and writing of hosts text, and under
 # Wine the million-row list view, writing the hosts file, backup and
-# restore, and the entry grid dialog.
+# restore, the entry grid dialog and the list-editing commands.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup.sh
@@ -12,7 +12,8 @@ if [ -x build/native/native_bench ]; then
   build/native/native_bench "$@"
 fi
 cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
-cmake --build build/win64 -j"$jobs" --target list_view_bench write_hosts_bench backup_restore_bench entry_grid_bench
+cmake --build build/win64 -j"$jobs" --target list_view_bench write_hosts_bench backup_restore_bench \
+  entry_grid_bench list_editing_bench
 echo "== list view under Wine (best of 5)"
 for _ in 1 2 3 4 5; do scripts/wine-run.sh build/win64/list_view_bench.exe; done
 echo "== writing the hosts file under Wine"
@@ -21,3 +22,5 @@ echo "== backup and restore under Wine"
 scripts/wine-run.sh build/win64/backup_restore_bench.exe
 echo "== entry grid dialog under Wine"
 scripts/wine-run.sh build/win64/entry_grid_bench.exe
+echo "== list editing under Wine"
+scripts/wine-run.sh build/win64/list_editing_bench.exe 1000000

@@ -67,16 +67,39 @@ void EntryListView::SetControlState(int row, bool selected) {
   SendMessageA(hwnd_, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
+void EntryListView::ClearControlSelection() {
+  if (ListView_GetSelectedCount(hwnd_) == 0) return;
+  // Setting the selection of every row is a walk over all rows in some
+  // versions of the control; taking the rows away and giving them back
+  // empties its record at once. The scroll position and the focused row are
+  // put back.
+  const int count = ListView_GetItemCount(hwnd_);
+  const int top = ListView_GetTopIndex(hwnd_);
+  const int page = ListView_GetCountPerPage(hwnd_);
+  const int focused = ListView_GetNextItem(hwnd_, -1, LVNI_FOCUSED);
+  ListView_SetItemCountEx(hwnd_, 0, LVSICF_NOINVALIDATEALL);
+  ListView_SetItemCountEx(hwnd_, count, LVSICF_NOINVALIDATEALL);
+  if (count > 0) {
+    ListView_EnsureVisible(hwnd_, std::min(count - 1, top + std::max(page, 1) - 1), FALSE);
+    ListView_EnsureVisible(hwnd_, top, FALSE);
+  }
+  if (focused >= 0 && focused < count) ListView_SetItemState(hwnd_, focused, LVIS_FOCUSED, LVIS_FOCUSED);
+}
+
 void EntryListView::PushSelection() {
-  // One message for all or none; otherwise one per row that differs from
-  // the cheaper of the two.
+  // All or none first, then one message per row that differs from the
+  // cheaper of the two.
   const std::size_t count = std::min<std::size_t>(entries_.Count(), INT_MAX);
   const std::size_t selected = entries_.SelectedCount();
   const bool mostlySelected = selected * 2 > count;
   pushing_ = true;
   // The control redraws each row it changes unless told not to.
   SendMessageA(hwnd_, WM_SETREDRAW, FALSE, 0);
-  SetControlState(-1, mostlySelected);
+  if (mostlySelected) {
+    SetControlState(-1, true);
+  } else {
+    ClearControlSelection();
+  }
   if (selected != 0 && selected != count) {
     for (std::size_t row = 0; row < count; ++row) {
       if (entries_.IsSelected(row) != mostlySelected) SetControlState(static_cast<int>(row), !mostlySelected);

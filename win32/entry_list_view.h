@@ -34,6 +34,7 @@ class EntryListView {
  private:
   void FillDisplayInfo(LVITEMA& item) const;
   void PushSelection();
+  void ClearControlSelection();
   void SetControlState(int row, bool selected);
   void ApplyUserChange(std::size_t first, std::size_t last, bool selected);
 
