@@ -14,8 +14,8 @@ namespace vantrel {
 // Below this many rows a second thread costs more than it saves.
 constexpr std::size_t kRowsWorthASecondThread = 20000;
 
-// work(part, collation, begin, end) with part 0 or 1. Part 0 runs on the
-// calling thread with `collation`, part 1 on a second thread with a clone.
+// work(half, collation, begin, end) with half 0 or 1. The first half runs on the
+// calling thread with `collation`, the second on a second thread with a clone.
 template <class Work>
 void RunInTwoHalves(std::size_t count, const Collation& collation, Work&& work) {
   if (count < kRowsWorthASecondThread || std::thread::hardware_concurrency() < 2) {

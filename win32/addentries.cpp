@@ -1,5 +1,7 @@
 #include "win32/addentries.h"
 
+#include "win32/window_routing.h"
+
 #include <stdexcept>
 
 namespace vantrel::win32 {
@@ -30,7 +32,7 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
 
 Taddentriesfrm::Taddentriesfrm(HWND owner, EntryGrid& cells) : cells_(cells), owner_(owner) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  RegisterWindowClass(instance, &Taddentriesfrm::WindowProc);
+  RegisterWindowClass(instance, &RouteToOwner<Taddentriesfrm>);
   RECT frame{0, 0, kClientWidth, kClientHeight};
   AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
   CreateWindowExA(kWindowExStyle, kWindowClass, "", kWindowStyle, 0, 0, frame.right - frame.left,
@@ -153,24 +155,6 @@ void Taddentriesfrm::OnCommand(int id, int code) {
     default:
       break;  // IDCANCEL (Escape) presses nothing
   }
-}
-
-LRESULT CALLBACK Taddentriesfrm::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    auto* dialog = static_cast<Taddentriesfrm*>(create->lpCreateParams);
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(dialog));
-    dialog->hwnd_ = hwnd;
-  }
-  auto* dialog = reinterpret_cast<Taddentriesfrm*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (dialog == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-    dialog->hwnd_ = nullptr;
-    dialog->closed_ = true;
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-  }
-  return dialog->HandleMessage(message, wParam, lParam);
 }
 
 LRESULT Taddentriesfrm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -10,6 +10,7 @@
 #include "entries/entry_grid.h"
 #include "win32/handles.h"
 #include "win32/string_grid.h"
+#include "win32/window_routing.h"
 
 namespace vantrel::win32 {
 
@@ -54,7 +55,13 @@ class Taddentriesfrm {
   HWND lblinfo() const { return lblinfo_; }
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  template <class Owner>
+  friend LRESULT CALLBACK RouteToOwner(HWND, UINT, WPARAM, LPARAM);
+  void WindowAttached(HWND hwnd) { hwnd_ = hwnd; }
+  void WindowGone() {
+    hwnd_ = nullptr;
+    closed_ = true;
+  }
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnCommand(int id, int code);
   void CreateControls();

@@ -4,6 +4,7 @@
 
 #include "app/item_tooltip.h"
 #include "win32/dc_scopes.h"
+#include "win32/window_routing.h"
 
 namespace vantrel::win32 {
 namespace {
@@ -32,7 +33,7 @@ int SignedHigh(LPARAM value) { return static_cast<short>(HIWORD(value)); }
 GroupBar::GroupBar(HWND parent, const RECT& bounds, CommandPanel& panel, ItemClick onItemClick)
     : panel_(panel), onItemClick_(std::move(onItemClick)) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  RegisterWindowClass(instance, &GroupBar::WindowProc);
+  RegisterWindowClass(instance, &RouteToOwner<GroupBar>);
   // WS_CLIPSIBLINGS: the Exit button lies over the panel's corner and must
   // not be painted over.
   CreateWindowExA(0, kWindowClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_BORDER |
@@ -64,23 +65,6 @@ bool GroupBar::TakeWheelMessage(const MSG& message) {
   if (WindowFromPoint(screen) != hwnd_) return false;
   SendMessageA(hwnd_, WM_MOUSEWHEEL, message.wParam, message.lParam);
   return true;
-}
-
-LRESULT CALLBACK GroupBar::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    auto* bar = static_cast<GroupBar*>(create->lpCreateParams);
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(bar));
-    bar->hwnd_ = hwnd;
-  }
-  auto* bar = reinterpret_cast<GroupBar*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (bar == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-    bar->hwnd_ = nullptr;
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-  }
-  return bar->HandleMessage(message, wParam, lParam);
 }
 
 LRESULT GroupBar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

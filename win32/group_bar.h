@@ -10,6 +10,7 @@
 #include "app/panel_layout.h"
 #include "win32/group_bar_painter.h"
 #include "win32/group_bar_tooltip.h"
+#include "win32/window_routing.h"
 
 namespace vantrel::win32 {
 
@@ -38,7 +39,10 @@ class GroupBar {
   HWND Tooltip() const { return tooltip_ ? tooltip_->Handle() : nullptr; }
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  template <class Owner>
+  friend LRESULT CALLBACK RouteToOwner(HWND, UINT, WPARAM, LPARAM);
+  void WindowAttached(HWND hwnd) { hwnd_ = hwnd; }
+  void WindowGone() { hwnd_ = nullptr; }
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   void Relayout();

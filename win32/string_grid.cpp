@@ -7,6 +7,7 @@
 #include <string>
 
 #include "win32/dc_scopes.h"
+#include "win32/window_routing.h"
 
 namespace vantrel::win32 {
 namespace {
@@ -39,7 +40,7 @@ void FillSolid(HDC dc, int left, int top, int right, int bottom, int colour) {
 StringGrid::StringGrid(HWND parent, const RECT& bounds, int id, EntryGrid& cells, HFONT font)
     : cells_(cells), font_(font) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  RegisterWindowClass(instance, &StringGrid::WindowProc);
+  RegisterWindowClass(instance, &RouteToOwner<StringGrid>);
   CreateWindowExA(WS_EX_CLIENTEDGE, kWindowClass, "",
                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_CLIPCHILDREN, bounds.left,
                   bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
@@ -324,24 +325,6 @@ LRESULT CALLBACK StringGrid::EditorProc(HWND hwnd, UINT message, WPARAM wParam, 
       break;
   }
   return DefSubclassProc(hwnd, message, wParam, lParam);
-}
-
-LRESULT CALLBACK StringGrid::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    auto* grid = static_cast<StringGrid*>(create->lpCreateParams);
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(grid));
-    grid->hwnd_ = hwnd;
-  }
-  auto* grid = reinterpret_cast<StringGrid*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (grid == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-    grid->hwnd_ = nullptr;
-    grid->editor_ = nullptr;
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-  }
-  return grid->HandleMessage(message, wParam, lParam);
 }
 
 LRESULT StringGrid::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "entries/entry_grid.h"
+#include "win32/window_routing.h"
 
 namespace vantrel::win32 {
 
@@ -41,7 +42,13 @@ class StringGrid {
 
  private:
   void CreateEditor(HINSTANCE instance);
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  template <class Owner>
+  friend LRESULT CALLBACK RouteToOwner(HWND, UINT, WPARAM, LPARAM);
+  void WindowAttached(HWND hwnd) { hwnd_ = hwnd; }
+  void WindowGone() {
+    hwnd_ = nullptr;
+    editor_ = nullptr;
+  }
   static LRESULT CALLBACK EditorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                      UINT_PTR id, DWORD_PTR self);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);

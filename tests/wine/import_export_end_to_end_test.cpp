@@ -4,8 +4,7 @@
 
 #include "app/window_rules.h"
 #include "end_to_end_fixture.h"
-
-#include <dlgs.h>  // after <windows.h>, which it needs
+#include "file_dialog_answers.h"
 
 namespace vantrel::win32::testing {
 namespace {
@@ -14,25 +13,7 @@ class ImportExportEndToEnd : public EndToEndTest {
  protected:
   void SetUp() override {
     EndToEndTest::SetUp();
-    ui->SetDialogScript([this](HWND dialog) { Answer(dialog); });
-  }
-
-  // Records what the dialog offers, then types the next answer and presses OK
-  // (or cancels when the answer is empty).
-  void Answer(HWND dialog) {
-    HWND name = GetDlgItem(dialog, cmb13);
-    if (name == nullptr) name = GetDlgItem(dialog, edt1);
-    offered.push_back(WindowText(name));
-    titles.push_back(WindowText(dialog));
-    const std::string answer = answers.empty() ? std::string() : answers.front();
-    if (!answers.empty()) answers.pop_front();
-    if (answer.empty()) {
-      PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-      return;
-    }
-    SetWindowTextA(name, answer.c_str());
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    dialogs.Attach(*ui);
   }
 
   std::string Click(CommandGroup& group, std::size_t item) {
@@ -45,9 +26,10 @@ class ImportExportEndToEnd : public EndToEndTest {
   std::string Export() { return Click(form().RzGroupBar1.GroupImport(), 1); }
   std::string Merge() { return Click(form().RzGroupBar1.GroupImport(), 2); }
 
-  std::deque<std::string> answers;
-  std::vector<std::string> offered;
-  std::vector<std::string> titles;
+  FileDialogAnswers dialogs;
+  std::deque<std::string>& answers = dialogs.answers;
+  std::vector<std::string>& offered = dialogs.offered;
+  std::vector<std::string>& titles = dialogs.titles;
 };
 
 TEST_F(ImportExportEndToEnd, ImportMergeAndExportRealFiles) {
