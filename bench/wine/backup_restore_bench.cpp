@@ -12,11 +12,10 @@
 #include <string>
 
 #include "app/tform1.h"
+#include "bench_program.h"
 #include "support/fake_platform.h"
 #include "support/hosts_generator.h"
-#include "win32/main_window.h"
 #include "win32/win32_file_system.h"
-#include "win32/win32_system_info.h"
 #include "win32/win32_user_interface.h"
 
 namespace {
@@ -46,13 +45,6 @@ class TimingUserInterface : public vantrel::win32::Win32UserInterface {
   }
 };
 
-void Pump() {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-}
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -76,18 +68,11 @@ int main(int argc, char** argv) {
   std::ofstream(hosts, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
 
   vantrel::win32::Win32FileSystem files;
-  vantrel::win32::Win32SystemInfo system;
-  vantrel::testing::FakeVersionInfo version;
-  vantrel::testing::FakeProfile profile;
   TimingUserInterface ui;
-  vantrel::win32::MainWindow window(ui);
   vantrel::testing::FakeCollation collation;
-  vantrel::Platform platform{files, system, version, profile, ui, window, collation};
-  vantrel::TForm1 form(platform);
-  window.SetQuitOnDestroy(false);
-  window.Create(form);
-  window.Show(SW_SHOWNORMAL);
-  Pump();
+  vantrel::bench::BenchProgram program(files, ui, collation);
+  vantrel::TForm1& form = program.Form();
+  vantrel::win32::MainWindow& window = program.Window();
   form.HostsFilePath = hosts;
 
   // Times one click from the item to its message box.
@@ -96,7 +81,7 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     form.ClickItem(form.RzGroupBar1.GroupStatus().Items()[item]);
     const double ms = std::chrono::duration<double, std::milli>(ui.messageAt - start).count();
-    Pump();
+    vantrel::bench::PumpMessages();
     return ms;
   };
 

@@ -12,12 +12,11 @@
 #include <string>
 
 #include "app/tform1.h"
+#include "bench_program.h"
 #include "entries/hosts_text_reader.h"
 #include "support/fake_platform.h"
 #include "support/hosts_generator.h"
 #include "win32/addentries.h"
-#include "win32/main_window.h"
-#include "win32/win32_system_info.h"
 #include "win32/win32_user_interface.h"
 
 namespace {
@@ -28,23 +27,7 @@ double Ms(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// The process's committed private memory (the commit charge: Wine leaves
-// PrivateUsage at 0).
-std::size_t PrivateBytes() {
-  PROCESS_MEMORY_COUNTERS_EX counters{};
-  counters.cb = sizeof(counters);
-  K32GetProcessMemoryInfo(GetCurrentProcess(),
-                          reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters));
-  return counters.PagefileUsage;
-}
 
-void Pump() {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-}
 
 }  // namespace
 
@@ -52,20 +35,13 @@ int main(int argc, char** argv) {
   const std::size_t entries = argc > 1 ? std::stoul(argv[1]) : 1000000;
 
   vantrel::testing::FakeFileSystem files;
-  vantrel::win32::Win32SystemInfo system;
-  vantrel::testing::FakeVersionInfo version;
-  vantrel::testing::FakeProfile profile;
   vantrel::win32::Win32UserInterface ui;
-  vantrel::win32::MainWindow window(ui);
   vantrel::testing::FakeCollation collation;
-  vantrel::Platform platform{files, system, version, profile, ui, window, collation};
-  vantrel::TForm1 form(platform);
-  window.SetQuitOnDestroy(false);
-  window.Create(form);
-  window.Show(SW_SHOWNORMAL);
-  Pump();
+  vantrel::bench::BenchProgram program(files, ui, collation);
+  vantrel::TForm1& form = program.Form();
+  vantrel::win32::MainWindow& window = program.Window();
 
-  const std::size_t beforeList = PrivateBytes();
+  const std::size_t beforeList = vantrel::bench::CommittedBytes();
   // The list as reading a generated hosts file leaves it; about one line in
   // twenty is a comment or blank, and the rows past the wanted count go.
   {
@@ -80,7 +56,7 @@ int main(int argc, char** argv) {
   form.UpdateEntryCount();
   UpdateWindow(window.lvhosts());
   const std::size_t rows = form.Entries().Count();
-  const std::size_t listBytes = PrivateBytes() - beforeList;
+  const std::size_t listBytes = vantrel::bench::CommittedBytes() - beforeList;
 
   Clock::time_point clicked, shown, okPressed;
   std::size_t cellBytes = 0;
@@ -91,7 +67,7 @@ int main(int argc, char** argv) {
     vantrel::win32::Taddentriesfrm& form = *vantrel::win32::addentriesfrm;
     UpdateWindow(dialog);
     shown = Clock::now();
-    cellBytes = PrivateBytes() - beforeClick;  // the cells and the dialog's windows
+    cellBytes = vantrel::bench::CommittedBytes() - beforeClick;  // the cells and the dialog's windows
 
     // Jumps across the whole list, each drawn at once, as dragging the box does.
     HWND grid = form.grid().Handle();
@@ -108,7 +84,7 @@ int main(int argc, char** argv) {
   });
 
   vantrel::GroupItem& edit = form.RzGroupBar1.Groups()[2].Items()[1];
-  beforeClick = PrivateBytes();
+  beforeClick = vantrel::bench::CommittedBytes();
   clicked = Clock::now();
   form.ClickItem(edit);
   UpdateWindow(window.lvhosts());

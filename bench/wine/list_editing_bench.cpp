@@ -12,12 +12,11 @@
 #include <string>
 
 #include "app/tform1.h"
+#include "bench_program.h"
 #include "entries/hosts_text_reader.h"
 #include "support/fake_platform.h"
-#include "support/hosts_generator.h"  // beside this folder
-#include "win32/main_window.h"
+#include "support/hosts_generator.h"
 #include "win32/win32_collation.h"
-#include "win32/win32_system_info.h"
 #include "win32/win32_user_interface.h"
 
 namespace {
@@ -43,13 +42,6 @@ class TimingUserInterface : public vantrel::win32::Win32UserInterface {
   }
 };
 
-void Pump() {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-}
 
 vantrel::GroupItem& ItemOf(vantrel::TForm1& form, vantrel::ItemHandler handler) {
   for (auto& group : form.RzGroupBar1.Groups())
@@ -63,22 +55,13 @@ vantrel::GroupItem& ItemOf(vantrel::TForm1& form, vantrel::ItemHandler handler) 
 
 int main(int argc, char** argv) {
   const std::size_t lines = argc > 1 ? std::stoul(argv[1]) : 1000000;
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES};
-  InitCommonControlsEx(&controls);
 
   vantrel::testing::FakeFileSystem files;
-  vantrel::win32::Win32SystemInfo system;
-  vantrel::testing::FakeVersionInfo version;
-  vantrel::testing::FakeProfile profile;
   TimingUserInterface ui;
-  vantrel::win32::MainWindow window(ui);
   vantrel::win32::Win32Collation collation;
-  vantrel::Platform platform{files, system, version, profile, ui, window, collation};
-  vantrel::TForm1 form(platform);
-  window.SetQuitOnDestroy(false);
-  window.Create(form);
-  window.Show(SW_SHOWNORMAL);
-  Pump();
+  vantrel::bench::BenchProgram program(files, ui, collation);
+  vantrel::TForm1& form = program.Form();
+  vantrel::win32::MainWindow& window = program.Window();
   HWND list = window.lvhosts();
   vantrel::EntryList& entries = form.Entries();
 
@@ -91,7 +74,7 @@ int main(int argc, char** argv) {
     }
     form.UpdateEntryCount();
     UpdateWindow(list);
-    Pump();
+    vantrel::bench::PumpMessages();
   };
   // Runs the command of a panel item; the time to the end of the repaint.
   const auto click = [&](vantrel::ItemHandler handler) {

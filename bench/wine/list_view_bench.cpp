@@ -12,10 +12,9 @@
 #include <string>
 
 #include "app/tform1.h"
+#include "bench_program.h"
 #include "entries/hosts_text_reader.h"
 #include "support/fake_platform.h"
-#include "win32/main_window.h"
-#include "win32/win32_system_info.h"
 #include "win32/win32_user_interface.h"
 
 namespace {
@@ -30,22 +29,7 @@ LRESULT CALLBACK CountingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
   return CallWindowProcA(g_listProc, hwnd, message, wParam, lParam);
 }
 
-void Pump() {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-}
 
-// The process's committed private memory.
-std::size_t PrivateBytes() {
-  PROCESS_MEMORY_COUNTERS_EX counters{};
-  counters.cb = sizeof(counters);
-  K32GetProcessMemoryInfo(GetCurrentProcess(),
-                          reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters));
-  return counters.PrivateUsage;
-}
 
 std::string Address(std::size_t i) {
   return "10." + std::to_string((i >> 16) & 255) + "." + std::to_string((i >> 8) & 255) + "." +
@@ -56,22 +40,13 @@ std::string Address(std::size_t i) {
 
 int main(int argc, char** argv) {
   const std::size_t rows = argc > 1 ? std::stoul(argv[1]) : 1000000;
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES};
-  InitCommonControlsEx(&controls);
 
   vantrel::testing::FakeFileSystem files;
-  vantrel::win32::Win32SystemInfo system;
-  vantrel::testing::FakeVersionInfo version;
-  vantrel::testing::FakeProfile profile;
   vantrel::win32::Win32UserInterface ui;
-  vantrel::win32::MainWindow window(ui);
   vantrel::testing::FakeCollation collation;
-  vantrel::Platform platform{files, system, version, profile, ui, window, collation};
-  vantrel::TForm1 form(platform);
-  window.SetQuitOnDestroy(false);
-  window.Create(form);
-  window.Show(SW_SHOWNORMAL);
-  Pump();
+  vantrel::bench::BenchProgram program(files, ui, collation);
+  vantrel::TForm1& form = program.Form();
+  vantrel::win32::MainWindow& window = program.Window();
 
   // The hosts text is made beforehand, in one exactly sized buffer as a file
   // read has it, so that only the reading into the list is timed.
@@ -83,7 +58,7 @@ int main(int argc, char** argv) {
   }
   text.shrink_to_fit();
   const std::size_t textBytes = text.size();
-  const std::size_t privateBefore = PrivateBytes();
+  const std::size_t privateBefore = vantrel::bench::CommittedBytes();
 
   HWND list = window.lvhosts();
   g_listProc = reinterpret_cast<WNDPROC>(
@@ -105,7 +80,7 @@ int main(int argc, char** argv) {
   const double totalMs = std::chrono::duration<double, std::milli>(painted - start).count();
   // The text was already counted before: what grew is the rows' own cost.
   const double overhead =
-      static_cast<double>(PrivateBytes() - privateBefore) / static_cast<double>(rows);
+      static_cast<double>(vantrel::bench::CommittedBytes() - privateBefore) / static_cast<double>(rows);
   std::printf("rows: %zu (list view reports %d), text %zu kB\n", rows, ListView_GetItemCount(list),
               textBytes / 1024);
   std::printf("append in one bracket: %.1f ms\n", appendMs);
