@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 
 #include "app/tform1.h"
@@ -13,17 +12,12 @@
 #include "entries/hosts_text_writer.h"
 #include "posix/posix_file_system.h"
 #include "support/fake_platform.h"
-#include "support/hosts_generator.h"
+#include "generated_text.h"
 
 namespace vantrel {
 namespace {
 
-const std::string& Text(std::size_t lines) {
-  static std::map<std::size_t, std::string> texts;
-  auto& text = texts[lines];
-  if (text.empty()) text = bench::HostsGenerator().Generate(lines);
-  return text;
-}
+const std::string& Text(std::size_t lines) { return bench::GeneratedText(lines); }
 
 // The generated text as a file in the temporary folder.
 std::string FileOf(std::size_t lines) {

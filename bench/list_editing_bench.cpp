@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 
 #include "app/tform1.h"
@@ -14,17 +13,12 @@
 #include "entries/hosts_text_reader.h"
 #include "posix/icu_collation.h"
 #include "support/fake_platform.h"
-#include "support/hosts_generator.h"
+#include "generated_text.h"
 
 namespace vantrel {
 namespace {
 
-const std::string& Text(std::size_t lines) {
-  static std::map<std::size_t, std::string> texts;
-  auto& text = texts[lines];
-  if (text.empty()) text = bench::HostsGenerator().Generate(lines);
-  return text;
-}
+const std::string& Text(std::size_t lines) { return bench::GeneratedText(lines); }
 
 // The window's logic over fakes, but for the collation, which is ICU's.
 struct Program {

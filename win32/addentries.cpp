@@ -16,23 +16,12 @@ constexpr DWORD kWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILD
 constexpr DWORD kWindowExStyle = WS_EX_TOOLWINDOW;
 constexpr UINT kShownMessage = WM_APP + 1;  // posted once the dialog is up
 
-void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXA windowClass{};
-  if (GetClassInfoExA(instance, kWindowClass, &windowClass)) return;
-  windowClass.cbSize = sizeof(windowClass);
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kWindowClass;
-  RegisterClassExA(&windowClass);
-}
-
 }  // namespace
 
 Taddentriesfrm::Taddentriesfrm(HWND owner, EntryGrid& cells) : cells_(cells), owner_(owner) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  RegisterWindowClass(instance, &RouteToOwner<Taddentriesfrm>);
+  RegisterOwnedWindowClass<Taddentriesfrm>(kWindowClass, LoadCursorA(nullptr, IDC_ARROW),
+                                           reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   RECT frame{0, 0, kClientWidth, kClientHeight};
   AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
   CreateWindowExA(kWindowExStyle, kWindowClass, "", kWindowStyle, 0, 0, frame.right - frame.left,

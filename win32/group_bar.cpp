@@ -12,19 +12,6 @@ namespace {
 constexpr char kWindowClass[] = "VantrelGroupBar";
 constexpr int kLineScrollPixels = 2 * kWheelStepPixels;
 
-void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXA windowClass{};
-  if (GetClassInfoExA(instance, kWindowClass, &windowClass)) return;
-  windowClass.cbSize = sizeof(windowClass);
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = instance;
-  // No class cursor: WM_SETCURSOR picks the arrow or the hand per spot.
-  windowClass.hCursor = nullptr;
-  windowClass.hbrBackground = nullptr;  // every pixel is painted off-screen
-  windowClass.lpszClassName = kWindowClass;
-  RegisterClassExA(&windowClass);
-}
-
 int SignedLow(LPARAM value) { return static_cast<short>(LOWORD(value)); }
 int SignedHigh(LPARAM value) { return static_cast<short>(HIWORD(value)); }
 
@@ -33,7 +20,9 @@ int SignedHigh(LPARAM value) { return static_cast<short>(HIWORD(value)); }
 GroupBar::GroupBar(HWND parent, const RECT& bounds, CommandPanel& panel, ItemClick onItemClick)
     : panel_(panel), onItemClick_(std::move(onItemClick)) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  RegisterWindowClass(instance, &RouteToOwner<GroupBar>);
+  // No class cursor: WM_SETCURSOR picks the arrow or the hand per spot; no
+  // brush: every pixel is painted off-screen.
+  RegisterOwnedWindowClass<GroupBar>(kWindowClass, nullptr, nullptr);
   // WS_CLIPSIBLINGS: the Exit button lies over the panel's corner and must
   // not be painted over.
   CreateWindowExA(0, kWindowClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_BORDER |

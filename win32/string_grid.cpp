@@ -16,18 +16,6 @@ constexpr char kWindowClass[] = "VantrelStringGrid";
 constexpr int kTextInset = 2;        // text starts this far inside its cell
 constexpr int kMaxDrawnChars = 1024;  // more would never fit a cell anyway
 
-void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXA windowClass{};
-  if (GetClassInfoExA(instance, kWindowClass, &windowClass)) return;
-  windowClass.cbSize = sizeof(windowClass);
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = nullptr;  // every pixel is painted off-screen
-  windowClass.lpszClassName = kWindowClass;
-  RegisterClassExA(&windowClass);
-}
-
 bool KeyDown(int key) { return GetKeyState(key) < 0; }
 
 void FillSolid(HDC dc, int left, int top, int right, int bottom, int colour) {
@@ -40,7 +28,8 @@ void FillSolid(HDC dc, int left, int top, int right, int bottom, int colour) {
 StringGrid::StringGrid(HWND parent, const RECT& bounds, int id, EntryGrid& cells, HFONT font)
     : cells_(cells), font_(font) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  RegisterWindowClass(instance, &RouteToOwner<StringGrid>);
+  // No brush: every pixel is painted off-screen.
+  RegisterOwnedWindowClass<StringGrid>(kWindowClass, LoadCursorA(nullptr, IDC_ARROW), nullptr);
   CreateWindowExA(WS_EX_CLIENTEDGE, kWindowClass, "",
                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_CLIPCHILDREN, bounds.left,
                   bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,

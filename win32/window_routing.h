@@ -25,4 +25,21 @@ LRESULT CALLBACK RouteToOwner(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
   return owner->HandleMessage(message, wParam, lParam);
 }
 
+// Registers, once per process, the window class whose messages go to Owner.
+// A null cursor leaves it to WM_SETCURSOR; a null brush means every pixel is
+// painted by the owner.
+template <class Owner>
+void RegisterOwnedWindowClass(const char* className, HCURSOR cursor, HBRUSH background) {
+  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSEXA windowClass{};
+  if (GetClassInfoExA(instance, className, &windowClass)) return;
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = &RouteToOwner<Owner>;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = cursor;
+  windowClass.hbrBackground = background;
+  windowClass.lpszClassName = className;
+  RegisterClassExA(&windowClass);
+}
+
 }  // namespace vantrel::win32

@@ -9,18 +9,14 @@
 #include "app/tform1.h"
 #include "entries/hosts_text_reader.h"
 #include "support/allocation_probe.h"
+#include "support/entry_rows.h"
 #include "support/fake_platform.h"
 
 namespace vantrel {
 namespace {
 
 using testing::FakePlatform;
-
-std::vector<HostsEntry> RowsOf(const EntryList& list) {
-  std::vector<HostsEntry> rows;
-  for (std::size_t i = 0; i < list.Count(); ++i) rows.push_back(list.Row(i));
-  return rows;
-}
+using testing::RowsOf;
 
 std::vector<bool> SelectionOf(const EntryList& list) {
   std::vector<bool> selected;

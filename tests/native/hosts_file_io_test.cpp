@@ -5,6 +5,7 @@
 #include "app/tform1.h"
 #include "entries/hosts_text_writer.h"
 #include "support/allocation_probe.h"
+#include "support/entry_rows.h"
 #include "support/fake_platform.h"
 
 namespace vantrel {
@@ -53,11 +54,7 @@ class HostsFileIoTest : public ::testing::Test {
   Platform platform{files, system, version, profile, ui, view, collation};
   TForm1 form{platform};
 
-  std::vector<HostsEntry> Rows() {
-    std::vector<HostsEntry> rows;
-    for (std::size_t i = 0; i < form.Entries().Count(); ++i) rows.push_back(form.Entries().Row(i));
-    return rows;
-  }
+  std::vector<HostsEntry> Rows() { return testing::RowsOf(form.Entries()); }
 };
 
 TEST_F(HostsFileIoTest, ReplaceModeEmptiesTheListBeforeReadingUnderTheBusyCursor) {

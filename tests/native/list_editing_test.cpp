@@ -4,18 +4,14 @@
 #include <vector>
 
 #include "app/tform1.h"
+#include "support/entry_rows.h"
 #include "support/fake_platform.h"
 
 namespace vantrel {
 namespace {
 
 using testing::FakePlatform;
-
-std::vector<HostsEntry> RowsOf(const EntryList& list) {
-  std::vector<HostsEntry> rows;
-  for (std::size_t i = 0; i < list.Count(); ++i) rows.push_back(list.Row(i));
-  return rows;
-}
+using testing::RowsOf;
 
 std::vector<std::size_t> SelectedRows(const EntryList& list) {
   std::vector<std::size_t> rows;

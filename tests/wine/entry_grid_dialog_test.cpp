@@ -61,15 +61,8 @@ LRESULT CALLBACK RecordingGridProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
   return result;
 }
 
-class EntryGridDialogTest : public ::testing::Test {
+class EntryGridDialogTest : public RunningMainWindowTest {
  protected:
-  void SetUp() override {
-    window.SetQuitOnDestroy(false);
-    window.Create(form);
-    window.Show(SW_SHOWNORMAL);
-    PumpMessages();
-  }
-
   // A dialog as the add command makes it, shown without its modal loop.
   std::unique_ptr<Taddentriesfrm> ShowDialog(int mode) {
     auto dialog = std::make_unique<Taddentriesfrm>(window.Handle(), cells);
@@ -80,15 +73,6 @@ class EntryGridDialogTest : public ::testing::Test {
     return dialog;
   }
 
-  vantrel::testing::FakeFileSystem files;
-  Win32SystemInfo system;
-  vantrel::testing::FakeVersionInfo version;
-  vantrel::testing::FakeProfile profile;
-  RecordingUserInterface ui;
-  MainWindow window{ui};
-  vantrel::testing::FakeCollation collation;
-  Platform platform{files, system, version, profile, ui, window, collation};
-  TForm1 form{platform};
   EntryGrid cells;
 };
 

@@ -10,12 +10,10 @@
 namespace vantrel::win32::testing {
 namespace {
 
-class ListSelectionTest : public ::testing::Test {
+class ListSelectionTest : public RunningMainWindowTest {
  protected:
   void SetUp() override {
-    window.SetQuitOnDestroy(false);
-    window.Create(form);
-    window.Show(SW_SHOWNORMAL);
+    Start();
     for (int i = 0; i < 10; ++i) form.Entries().Append("10.0.0." + std::to_string(i), "host" + std::to_string(i));
     form.UpdateEntryCount();
     SetForegroundWindow(window.Handle());
@@ -71,16 +69,6 @@ class ListSelectionTest : public ::testing::Test {
     EXPECT_EQ(ModelSelection(), rows);
     EXPECT_EQ(ControlSelection(), rows);
   }
-
-  vantrel::testing::FakeFileSystem files;
-  Win32SystemInfo system;
-  vantrel::testing::FakeVersionInfo version;
-  vantrel::testing::FakeProfile profile;
-  RecordingUserInterface ui;
-  MainWindow window{ui};
-  Win32Collation collation;
-  Platform platform{files, system, version, profile, ui, window, collation};
-  TForm1 form{platform};
 };
 
 TEST_F(ListSelectionTest, APlainClickAfterSelectAllSelectsTheClickedRowAlone) {

@@ -64,4 +64,28 @@ inline RECT ChildRect(HWND child) {
   return rect;
 }
 
+// The program's main window over the real Windows layer, but for an
+// in-memory file system, fixed version strings and recorded message boxes.
+// Start() builds and shows it; subclasses set things up first if they need.
+class RunningMainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Start(); }
+  void Start() {
+    window.SetQuitOnDestroy(false);
+    window.Create(form);
+    window.Show(SW_SHOWNORMAL);
+    PumpMessages();
+  }
+
+  vantrel::testing::FakeFileSystem files;
+  Win32SystemInfo system;
+  vantrel::testing::FakeVersionInfo version;
+  vantrel::testing::FakeProfile profile;
+  RecordingUserInterface ui;
+  MainWindow window{ui};
+  Win32Collation collation;
+  Platform platform{files, system, version, profile, ui, window, collation};
+  TForm1 form{platform};
+};
+
 }  // namespace vantrel::win32::testing

@@ -7,28 +7,15 @@
 namespace vantrel::win32::testing {
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public RunningMainWindowTest {
  protected:
   void SetUp() override {
     version.strings = {{"ProductName", "Vantrel"},
                        {"FileVersion", "1.0.0.0"},
                        {"LegalCopyright", "(c) V"},
                        {"Website", "w"}};
-    window.SetQuitOnDestroy(false);
-    window.Create(form);
-    window.Show(SW_SHOWNORMAL);
-    PumpMessages();
+    Start();
   }
-
-  vantrel::testing::FakeFileSystem files;
-  Win32SystemInfo system;
-  vantrel::testing::FakeVersionInfo version;
-  vantrel::testing::FakeProfile profile;
-  RecordingUserInterface ui;
-  MainWindow window{ui};
-  Win32Collation collation;
-  Platform platform{files, system, version, profile, ui, window, collation};
-  TForm1 form{platform};
 };
 
 TEST_F(MainWindowTest, ControlsStandWhereTheDesignPutsThem) {
