@@ -55,6 +55,13 @@ void EntryListView::Refresh() {
     // so that no empty space stands below the last row.
     ListView_SetItemCountEx(hwnd_, count,
                             LVSICF_NOINVALIDATEALL | (count > shown ? LVSICF_NOSCROLL : 0));
+    // New rows join unselected; what a shrinking control keeps is not
+    // relied on.
+    if (count > shown && shownKnown_) {
+      shown_.resize(static_cast<std::size_t>(count), 0);
+    } else {
+      shownKnown_ = false;
+    }
   }
   if (!applyingUser_) PushSelection();
   InvalidateRect(hwnd_, nullptr, FALSE);
@@ -87,32 +94,51 @@ void EntryListView::ClearControlSelection() {
 }
 
 void EntryListView::PushSelection() {
-  // All or none first, then one message per row that differs from the
-  // cheaper of the two.
   const std::size_t count = std::min<std::size_t>(entries_.Count(), INT_MAX);
   const std::size_t selected = entries_.SelectedCount();
-  const bool mostlySelected = selected * 2 > count;
+  // The cheaper of all-or-none plus the rows that differ from it, or just the
+  // rows where the control's record differs: a change of the rows alone
+  // (a merge, a removal) usually sends nothing.
+  const std::size_t againstAllOrNone = std::min(selected, count - selected);
+  std::vector<std::size_t> differing;
+  if (shownKnown_) {
+    for (std::size_t row = 0; row < count && differing.size() <= againstAllOrNone; ++row) {
+      if (entries_.IsSelected(row) != (shown_[row] != 0)) differing.push_back(row);
+    }
+  }
   pushing_ = true;
   // The control redraws each row it changes unless told not to.
   SendMessageA(hwnd_, WM_SETREDRAW, FALSE, 0);
-  if (mostlySelected) {
-    SetControlState(-1, true);
+  if (shownKnown_ && differing.size() <= againstAllOrNone) {
+    for (const std::size_t row : differing) SetControlState(static_cast<int>(row), entries_.IsSelected(row));
   } else {
-    ClearControlSelection();
-  }
-  if (selected != 0 && selected != count) {
-    for (std::size_t row = 0; row < count; ++row) {
-      if (entries_.IsSelected(row) != mostlySelected) SetControlState(static_cast<int>(row), !mostlySelected);
+    const bool mostlySelected = selected * 2 > count;
+    if (mostlySelected) {
+      SetControlState(-1, true);
+    } else {
+      ClearControlSelection();
+    }
+    if (againstAllOrNone != 0) {
+      for (std::size_t row = 0; row < count; ++row) {
+        if (entries_.IsSelected(row) != mostlySelected) SetControlState(static_cast<int>(row), !mostlySelected);
+      }
     }
   }
   SendMessageA(hwnd_, WM_SETREDRAW, TRUE, 0);
   pushing_ = false;
+  shown_.resize(count);
+  for (std::size_t row = 0; row < count; ++row) shown_[row] = entries_.IsSelected(row) ? 1 : 0;
+  shownKnown_ = true;
 }
 
 void EntryListView::ApplyUserChange(std::size_t first, std::size_t last, bool selected) {
   if (pushing_ || entries_.Count() == 0 || first >= entries_.Count()) return;
+  last = std::min(last, entries_.Count() - 1);
+  if (shownKnown_ && last < shown_.size())
+    std::fill(shown_.begin() + static_cast<std::ptrdiff_t>(first),
+              shown_.begin() + static_cast<std::ptrdiff_t>(last) + 1, selected ? 1 : 0);
   applyingUser_ = true;
-  entries_.SetSelectedRange(first, std::min(last, entries_.Count() - 1), selected);
+  entries_.SetSelectedRange(first, last, selected);
   applyingUser_ = false;
 }
 

@@ -12,6 +12,9 @@
 
 #include <commctrl.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "entries/entry_list.h"
 
 namespace vantrel::win32 {
@@ -40,6 +43,10 @@ class EntryListView {
 
   HWND hwnd_ = nullptr;
   EntryList& entries_;
+  // The control's own record of selected rows, as last pushed or reported by
+  // it; unknown after the row count shrinks.
+  std::vector<std::uint8_t> shown_;
+  bool shownKnown_ = false;
   bool pushing_ = false;       // the control's notifications are echoes of a push
   bool applyingUser_ = false;  // the model changes because the user did something
 };

@@ -89,6 +89,36 @@ TEST_F(ListSelectionTest, CommandsShowInTheControlAtOnce) {
   ExpectSelection({6});
 }
 
+LONG_PTR g_stateMessages = 0;
+WNDPROC g_listProcedure = nullptr;
+LRESULT CALLBACK CountingStateMessages(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == LVM_SETITEMSTATE) ++g_stateMessages;
+  return CallWindowProcA(g_listProcedure, hwnd, message, wParam, lParam);
+}
+
+// A large list with a scattered selection: adding rows must not push the
+// selection into the control again, one message per selected row.
+TEST_F(ListSelectionTest, ChangingRowsAloneSendsTheControlNoSelection) {
+  {
+    UpdateBracket bracket(form.Entries());
+    for (int i = 0; i < 20000; ++i) form.Entries().Append("10.1.0.1", "more" + std::to_string(i));
+    for (std::size_t i = 0; i < form.Entries().Count(); i += 2) form.Entries().SetSelected(i, true);
+  }
+  const std::vector<int> before = ModelSelection();
+  ASSERT_EQ(ControlSelection(), before);
+
+  g_stateMessages = 0;
+  g_listProcedure = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+      window.lvhosts(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingStateMessages)));
+  {
+    UpdateBracket bracket(form.Entries());
+    form.Entries().Append("10.2.0.1", "merged");
+  }
+  SetWindowLongPtrA(window.lvhosts(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_listProcedure));
+  EXPECT_EQ(g_stateMessages, 0);
+  EXPECT_EQ(ControlSelection(), before);
+}
+
 TEST_F(ListSelectionTest, ShiftClickAfterAProgramSelectionExtendsFromTheAnchor) {
   ClickRow(2);        // the anchor
   form.btninvertClick(nullptr);
