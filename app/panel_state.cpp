@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "platform/windows_path.h"
+
 namespace vantrel {
 namespace {
 
@@ -50,12 +52,7 @@ std::optional<std::int32_t> ParseDecimal(std::string_view text) {
 }  // namespace
 
 std::string SettingsPathFor(std::string_view executablePath) {
-  const std::size_t folderEnd = executablePath.find_last_of("\\:");
-  const std::size_t nameStart = folderEnd == std::string_view::npos ? 0 : folderEnd + 1;
-  const std::size_t dot = executablePath.rfind('.');
-  const bool hasExtension = dot != std::string_view::npos && dot >= nameStart;
-  std::string path(hasExtension ? executablePath.substr(0, dot) : executablePath);
-  return path + ".ini";
+  return ReplaceExtension(executablePath, ".ini");
 }
 
 std::optional<std::int32_t> ParseSettingsInteger(std::string_view text) {

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "app/window_rules.h"
+#include "platform/windows_path.h"
 
 namespace vantrel {
 
@@ -65,14 +66,7 @@ void TForm1::UpdateEntryCount() {
   platform_.view.SetCountText(countText_);
 }
 
-std::string TForm1::ExecutableFolder() {
-  const std::string exe = platform_.system.ExecutablePath();
-  const std::size_t slash = exe.find_last_of("\\/:");
-  if (slash == std::string::npos) return std::string();
-  // "E:" alone would mean drive E's current folder; its root is "E:\".
-  const bool driveRoot = slash == 2 && exe[1] == ':';
-  return exe.substr(0, driveRoot || exe[slash] == ':' ? slash + 1 : slash);
-}
+std::string TForm1::ExecutableFolder() { return FolderOf(platform_.system.ExecutablePath()); }
 
 void TForm1::PrepareFileDialog(FileDialog& dialog, const char* title, const char* filter) {
   dialog.title = title;

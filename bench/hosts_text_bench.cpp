@@ -44,7 +44,7 @@ void LoadHostsFileCommand(benchmark::State& state) {
   const std::string path = FileOf(static_cast<std::size_t>(state.range(0)));
   PosixFileSystem files;
   testing::FakePlatform fake;
-  Platform platform{files, fake.system, fake.version, fake.profile, fake.ui, fake.view, fake.collation};
+  Platform platform = fake.PlatformWith(files);
   TForm1 form(platform);
   for (auto _ : state) form.LoadHostsFile(path, false);
   std::filesystem::remove(path);
@@ -93,7 +93,7 @@ template <class Files>
 void SaveHostsFileCommand(benchmark::State& state) {
   Files files;
   testing::FakePlatform fake;
-  Platform platform{files, fake.system, fake.version, fake.profile, fake.ui, fake.view, fake.collation};
+  Platform platform = fake.PlatformWith(files);
   TForm1 form(platform);
   AppendHostsText(Text(static_cast<std::size_t>(state.range(0))), form.Entries());
   const std::string out = (std::filesystem::temp_directory_path() / "vantrel-bench-out.txt").string();

@@ -24,7 +24,7 @@ const std::string& Text(std::size_t lines) { return bench::GeneratedText(lines);
 struct Program {
   testing::FakePlatform fake;
   IcuCollation collation;
-  Platform platform{fake.files, fake.system, fake.version, fake.profile, fake.ui, fake.view, collation};
+  Platform platform = fake.PlatformWith(collation);
   TForm1 form{platform};
 
   explicit Program(std::size_t lines) { Load(lines); }

@@ -4,16 +4,11 @@
 #include <new>
 
 #include "platform/safe_write.h"
+#include "platform/windows_path.h"
 
 namespace vantrel {
 
-std::string BackupFileName(const std::string& chosen) {
-  const std::size_t folderEnd = chosen.find_last_of("\\:");
-  const std::size_t dot = chosen.find_last_of('.');
-  const bool hasExtension =
-      dot != std::string::npos && (folderEnd == std::string::npos || dot > folderEnd);
-  return (hasExtension ? chosen.substr(0, dot) : chosen) + ".hfb";
-}
+std::string BackupFileName(const std::string& chosen) { return ReplaceExtension(chosen, ".hfb"); }
 
 namespace {
 

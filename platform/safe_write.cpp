@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/windows_path.h"
+
 namespace vantrel {
 namespace {
 
@@ -13,7 +15,8 @@ std::string CannotCreate(const std::string& target, const std::string& reason) {
 }
 
 // A short name in the target's folder, different at every call: the folder
-// part is kept as written, so it works with either kind of slash.
+// part is kept as written, so it works with either kind of slash and with a
+// drive-relative target ("C:hosts").
 std::string TemporaryNameBeside(const std::string& target) {
   static std::atomic<std::uint64_t> calls{0};
   const auto ticks = static_cast<std::uint64_t>(
@@ -24,9 +27,8 @@ std::string TemporaryNameBeside(const std::string& target) {
     digit = "0123456789abcdef"[token & 0xF];
     token >>= 4;
   }
-  const std::size_t slash = target.find_last_of("\\/");
-  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  return folder + "~vantrel-" + hex + ".tmp";
+  return std::string(SplitPath(target, FolderEnd::BackslashSlashOrColon).folder) + "~vantrel-" +
+         hex + ".tmp";
 }
 
 // Creates the temporary file; a name that happens to be taken is no failure,

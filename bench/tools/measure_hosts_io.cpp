@@ -42,7 +42,7 @@ int main(int argc, char** argv) try {
 
   vantrel::PosixFileSystem files;
   vantrel::testing::FakePlatform fake;
-  vantrel::Platform platform{files, fake.system, fake.version, fake.profile, fake.ui, fake.view, fake.collation};
+  vantrel::Platform platform = fake.PlatformWith(files);
   vantrel::TForm1 form(platform);
 
   const double readMs = BestMilliseconds(repeats, [&] { form.LoadHostsFile(input, false); });

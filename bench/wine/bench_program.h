@@ -39,7 +39,7 @@ inline std::size_t CommittedBytes() {
 class BenchProgram {
  public:
   BenchProgram(FileSystem& files, win32::Win32UserInterface& ui, Collation& collation)
-      : window_(ui), platform_{files, system_, version_, profile_, ui, window_, collation}, form_(platform_) {
+      : window_(ui), platform_(fakes_.PlatformWith(files, system_, ui, window_, collation)), form_(platform_) {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
     window_.SetQuitOnDestroy(false);
@@ -52,9 +52,8 @@ class BenchProgram {
   win32::MainWindow& Window() { return window_; }
 
  private:
+  testing::FakePlatform fakes_;  // the version strings and the settings file
   win32::Win32SystemInfo system_;
-  testing::FakeVersionInfo version_;
-  testing::FakeProfile profile_;
   win32::MainWindow window_;
   Platform platform_;
   TForm1 form_;

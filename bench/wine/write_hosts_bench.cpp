@@ -45,8 +45,7 @@ int main(int argc, char** argv) {
   vantrel::win32::Win32FileSystem files;
   vantrel::testing::FakePlatform fake;
   TimingUserInterface ui;
-  vantrel::Platform platform{files, fake.system, fake.version, fake.profile, ui, fake.view,
-                             fake.collation};
+  vantrel::Platform platform = fake.PlatformWith(files, ui);
   vantrel::TForm1 form(platform);
   vantrel::AdoptHostsText(vantrel::bench::HostsGenerator().Generate(lines), form.Entries());
   form.HostsFilePath = folder.File("hosts");

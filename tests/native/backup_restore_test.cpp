@@ -82,14 +82,11 @@ class BackupRestoreTest : public ::testing::Test {
     EXPECT_FALSE(ui.busy);
   }
 
+  testing::FakePlatform fake;
+  testing::FakeUserInterface& ui = fake.ui;
   HookedFileSystem files;
-  testing::FakeSystemInfo system;
-  testing::FakeVersionInfo version;
-  testing::FakeProfile profile;
-  testing::FakeUserInterface ui;
   StatusWatchingView view{ui};
-  testing::FakeCollation collation;
-  Platform platform{files, system, version, profile, ui, view, collation};
+  Platform platform = fake.PlatformWith(files, view);
   TForm1 form{platform};
 };
 

@@ -91,7 +91,7 @@ class FailingFromKey : public FakeProfile {
 TEST(GroupStateSave, AFailedWriteStopsThereAndKeepsTheWindowOpen) {
   FakePlatform fake;
   FailingFromKey profile("Group1");
-  Platform platform{fake.files, fake.system, fake.version, profile, fake.ui, fake.view, fake.collation};
+  Platform platform = fake.PlatformWith(profile);
   TForm1 form(platform);
   form.ClickExit();
   EXPECT_EQ(profile.writes, std::vector<std::string>{"Group0"});  // Group2 never tried
@@ -113,7 +113,7 @@ TEST(GroupStateFile, FirstSaveWritesFourLinesAndALaterLoadRestoresThem) {
   FakePlatform fake;
   IniProfile profile;
   fake.system.executablePath = folder.File("Vantrel.exe");
-  Platform platform{fake.files, fake.system, fake.version, profile, fake.ui, fake.view, fake.collation};
+  Platform platform = fake.PlatformWith(profile);
 
   TForm1 first(platform);
   first.RzGroupBar1.GroupEditing().SetOpened(false);

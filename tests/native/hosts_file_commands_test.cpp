@@ -70,14 +70,11 @@ class HostsFileCommandsTest : public ::testing::Test {
     return texts;
   }
 
+  testing::FakePlatform fake;
   FaultyFileSystem files;
   WatchingUserInterface ui;
-  testing::FakeSystemInfo system;
-  testing::FakeVersionInfo version;
-  testing::FakeProfile profile;
-  testing::FakeMainView view;
-  testing::FakeCollation collation;
-  Platform platform{files, system, version, profile, ui, view, collation};
+  testing::FakeMainView& view = fake.view;
+  Platform platform = fake.PlatformWith(files, ui);
   TForm1 form{platform};
 };
 

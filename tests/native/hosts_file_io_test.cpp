@@ -44,14 +44,11 @@ class HostsFileIoTest : public ::testing::Test {
     files.list = &form.Entries();
   }
 
-  FakeUserInterface ui;
+  testing::FakePlatform fake;
+  FakeUserInterface& ui = fake.ui;
+  testing::FakeMainView& view = fake.view;
   WatchingFileSystem files;
-  testing::FakeSystemInfo system;
-  testing::FakeVersionInfo version;
-  testing::FakeProfile profile;
-  testing::FakeMainView view;
-  testing::FakeCollation collation;
-  Platform platform{files, system, version, profile, ui, view, collation};
+  Platform platform = fake.PlatformWith(files);
   TForm1 form{platform};
 
   std::vector<HostsEntry> Rows() { return testing::RowsOf(form.Entries()); }

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "app/tform1.h"
+#include "support/case_name.h"
 #include "support/fake_platform.h"
 
 namespace vantrel {
@@ -23,6 +26,17 @@ struct StatusCase {
   std::int32_t tag;
   const char* hint;
 };
+
+// What a failure names the case by: the state and the attributes behind it.
+void PrintTo(const StatusCase& c, std::ostream* out) {
+  *out << c.name << " (";
+  if (c.attributes) {
+    *out << "attributes 0x" << std::hex << *c.attributes << std::dec;
+  } else {
+    *out << "no file";
+  }
+  *out << ")";
+}
 
 class HostsStatusTest : public ::testing::TestWithParam<StatusCase> {
  protected:
@@ -64,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Click to protect the Windows hosts file."},
         StatusCase{"UnprotectedNoBits", 0x0, "UNPROTECTED", 0xFF, "Protect Hosts File", 1,
                    "Click to protect the Windows hosts file."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 TEST(HostsStatusRefresh, FollowsTheFileAndTellsTheView) {
   FakePlatform fake;

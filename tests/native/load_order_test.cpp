@@ -48,14 +48,11 @@ TEST(LoadHostsFileOrder, EveryPathShowsItsStepsInOrder) {
        {"hourglass", "read", "default cursor", "count 1 entry"}},
   };
   for (const Case& c : cases) {
+    testing::FakePlatform fake;
     LoggingFiles files;
     LoggingUi ui;
     LoggingView view;
-    testing::FakeSystemInfo system;
-    testing::FakeVersionInfo version;
-    testing::FakeProfile profile;
-    testing::FakeCollation collation;
-    Platform platform{files, system, version, profile, ui, view, collation};
+    Platform platform = fake.PlatformWith(files, ui, view);
     TForm1 form(platform);
     form.Entries().Append("9.9.9.9", "old");
     if (c.fileExists) files.files["C:\\a.txt"] = FakeFile{"1.1.1.1 a\r\n2.2.2.2 b\r\n"};

@@ -101,7 +101,7 @@ TEST_F(PosixFileSystemTest, SafeWriteRefusesReadOnlyTargetsAndMissingFolders) {
 TEST_F(PosixFileSystemTest, LoadsAndSavesALargeHostsFileThroughTheMainWindow) {
   Put("hosts", bench::HostsGenerator().Generate(50000));
   testing::FakePlatform fake;
-  Platform platform{files, fake.system, fake.version, fake.profile, fake.ui, fake.view, fake.collation};
+  Platform platform = fake.PlatformWith(files);
   TForm1 form(platform);
   form.LoadHostsFile(Path("hosts"), false);
   EXPECT_EQ(form.Entries().Count(), 47590u);

@@ -60,6 +60,25 @@ TEST_F(SafeWriteTest, CreatesAMissingTargetThroughATemporaryFileBesideIt) {
   EXPECT_EQ(files.files.size(), 2u);  // folder and target
 }
 
+// Beside the target whatever the path looks like, a drive-relative one too:
+// the replace that follows must not cross folders or drives.
+TEST_F(SafeWriteTest, TheTemporaryFileIsNamedInTheTargetsFolder) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"C:\\data\\hosts", "C:\\data\\"},
+      {"C:hosts", "C:"},
+      {"/srv/data/hosts", "/srv/data/"},
+      {"hosts", ""},
+  };
+  for (const auto& [target, folder] : cases) {
+    files.created.clear();
+    EXPECT_TRUE(WriteFileSafely(files, target, kNewBytes)) << target;
+    ASSERT_EQ(files.created.size(), 1u) << target;
+    const std::string& temporary = files.created[0];
+    EXPECT_EQ(temporary.substr(0, folder.size()), folder) << target;
+    EXPECT_EQ(temporary.find_first_of("\\/:", folder.size()), std::string::npos) << temporary;
+  }
+}
+
 TEST_F(SafeWriteTest, ReplacesAnExistingTargetAndKeepsItsAttributes) {
   files.files[kTarget] = FakeFile{"old bytes", 0x26};  // hidden, system, archive
   files.replaceDropsAttributes = true;

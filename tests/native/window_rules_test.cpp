@@ -2,12 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "support/case_name.h"
+
 namespace vantrel {
 namespace {
 
 struct CentringCase {
+  const char* name;
   std::int32_t low, high, size, expected;
 };
+
+void PrintTo(const CentringCase& c, std::ostream* out) {
+  *out << c.name << " (" << c.size << " wide in " << c.low << ".." << c.high << ")";
+}
 
 class CenteredEdgeTest : public ::testing::TestWithParam<CentringCase> {};
 
@@ -18,13 +27,14 @@ TEST_P(CenteredEdgeTest, FollowsTheCentringRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, CenteredEdgeTest,
-    ::testing::Values(CentringCase{0, 800, 755, 22},       // 45 free, halved, rounded down
-                      CentringCase{60, 824, 755, 64},      // taskbar on the left
-                      CentringCase{0, 700, 755, 0},        // too small: screen edge
-                      CentringCase{100, 800, 755, 0},      // too small: 0, not the work area's edge
-                      CentringCase{40, 795, 755, 40},      // exactly as wide as the window
-                      CentringCase{-1280, 0, 755, -1018},  // monitor left of the primary one
-                      CentringCase{INT32_MIN, INT32_MAX, 10, -6}));  // no overflow
+    ::testing::Values(CentringCase{"FreeSpaceHalvedRoundedDown", 0, 800, 755, 22},
+                      CentringCase{"TaskbarOnTheLeft", 60, 824, 755, 64},
+                      CentringCase{"TooSmallStartsAtTheScreenEdge", 0, 700, 755, 0},
+                      CentringCase{"TooSmallStartsAtZeroNotTheWorkAreasEdge", 100, 800, 755, 0},
+                      CentringCase{"ExactlyAsWideAsTheWindow", 40, 795, 755, 40},
+                      CentringCase{"MonitorLeftOfThePrimaryOne", -1280, 0, 755, -1018},
+                      CentringCase{"WidestRangeDoesNotOverflow", INT32_MIN, INT32_MAX, 10, -6}),
+    testing::CaseName());
 
 TEST(CaptionRule, JoinsTheFourVersionStrings) {
   EXPECT_EQ(BuildCaption("Vantrel", "1.2.3.4", "(c) Me", "https://x.org"),

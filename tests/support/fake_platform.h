@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "entries/entry_grid.h"
@@ -305,7 +306,9 @@ class FakeCollation : public Collation {
   const FakeCollation* counter_ = this;
 };
 
-// All fakes together, wired into a Platform.
+// All fakes together, wired into a Platform. A test that needs a seam of its
+// own (a file system with a fault, the real INI files) passes it to
+// PlatformWith, which wires it in the fakes' place and keeps the others.
 struct FakePlatform {
   FakeFileSystem files;
   FakeSystemInfo system;
@@ -315,6 +318,46 @@ struct FakePlatform {
   FakeMainView view;
   FakeCollation collation;
   Platform platform{files, system, version, profile, ui, view, collation};
+
+  // Each replacement takes the place of the seam it implements; it must
+  // outlive the Platform, as the fakes must.
+  template <typename... Replacements>
+  Platform PlatformWith(Replacements&... replacements) {
+    static_assert(((Seams::kImplemented<Replacements> == 1) && ...),
+                  "each replacement implements exactly one seam");
+    static_assert(Seams::kNoneTwice<Replacements...>, "one replacement per seam");
+    return Platform{Chosen<FileSystem>(files, replacements...),
+                    Chosen<SystemInfo>(system, replacements...),
+                    Chosen<VersionInfo>(version, replacements...),
+                    Chosen<Profile>(profile, replacements...),
+                    Chosen<UserInterface>(ui, replacements...),
+                    Chosen<MainView>(view, replacements...),
+                    Chosen<Collation>(collation, replacements...)};
+  }
+
+ private:
+  template <typename Seam, typename... Types>
+  static constexpr int kCountOf = (0 + ... + int{std::is_base_of_v<Seam, Types>});
+  template <typename... Seam>
+  struct SeamList {
+    template <typename T>
+    static constexpr int kImplemented = (0 + ... + kCountOf<Seam, T>);
+    template <typename... Types>
+    static constexpr bool kNoneTwice = ((kCountOf<Seam, Types...> <= 1) && ...);
+  };
+  using Seams =
+      SeamList<FileSystem, SystemInfo, VersionInfo, Profile, UserInterface, MainView, Collation>;
+
+  template <typename Seam, typename... Replacements>
+  static Seam& Chosen(Seam& fake, Replacements&... replacements) {
+    Seam* chosen = &fake;
+    auto consider = [&chosen](auto& replacement) {
+      if constexpr (std::is_base_of_v<Seam, std::remove_reference_t<decltype(replacement)>>)
+        chosen = &replacement;
+    };
+    (consider(replacements), ...);
+    return *chosen;
+  }
 };
 
 }  // namespace vantrel::testing

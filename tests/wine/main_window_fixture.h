@@ -77,14 +77,15 @@ class RunningMainWindowTest : public ::testing::Test {
     PumpMessages();
   }
 
-  vantrel::testing::FakeFileSystem files;
+  vantrel::testing::FakePlatform fake;  // files, version strings, settings
+  vantrel::testing::FakeFileSystem& files = fake.files;
+  vantrel::testing::FakeVersionInfo& version = fake.version;
+  vantrel::testing::FakeProfile& profile = fake.profile;
   Win32SystemInfo system;
-  vantrel::testing::FakeVersionInfo version;
-  vantrel::testing::FakeProfile profile;
   RecordingUserInterface ui;
   MainWindow window{ui};
   Win32Collation collation;
-  Platform platform{files, system, version, profile, ui, window, collation};
+  Platform platform = fake.PlatformWith(system, ui, window, collation);
   TForm1 form{platform};
 };
 
