@@ -5,7 +5,9 @@
 
 namespace vantrel {
 
-enum class GridKey { Tab, Up, Down, PageUp, PageDown, Home, End, Left, Right, Enter, Escape, Other };
+enum class GridKey {
+  Tab, Up, Down, PageUp, PageDown, Home, End, Left, Right, Enter, Escape, Other
+};
 
 struct GridCellPosition {
   std::size_t row;  // entry rows count from 1

@@ -34,8 +34,8 @@ void Taddentriesfrm::CreateControls() {
   // In tab order: the grid, OK, Cancel; then the label.
   grid_ = std::make_unique<StringGrid>(Handle(), RECT{8, 8, 8 + 496, 8 + 461}, kGridId, cells_,
                                        font_.get());
-  btnclose_ = CreateChild("BUTTON", "OK", BS_PUSHBUTTON | WS_TABSTOP, RECT{429, 475, 429 + 75, 475 + 25},
-                          kOkId, font_.get());
+  btnclose_ = CreateChild("BUTTON", "OK", BS_PUSHBUTTON | WS_TABSTOP,
+                          RECT{429, 475, 429 + 75, 475 + 25}, kOkId, font_.get());
   btncancel_ = CreateChild("BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP,
                            RECT{348, 475, 348 + 75, 475 + 25}, kCancelId, font_.get());
   lblinfo_ = CreateChild("STATIC", EntryGrid::kInfoText, SS_LEFTNOWORDWRAP | SS_NOPREFIX,

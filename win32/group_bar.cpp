@@ -121,7 +121,8 @@ void GroupBar::Relayout() {
   {
     relayingOut_ = true;
     // Cleared however the layout ends: a failed one must not stop the next.
-    const std::unique_ptr<bool, void (*)(bool*)> relayoutDone(&relayingOut_, [](bool* flag) { *flag = false; });
+    const std::unique_ptr<bool, void (*)(bool*)> relayoutDone(&relayingOut_,
+                                                                [](bool* flag) { *flag = false; });
     RECT client{};
     GetClientRect(Handle(), &client);
     const bool barShown = (GetWindowLongA(Handle(), GWL_STYLE) & WS_VSCROLL) != 0;

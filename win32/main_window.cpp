@@ -33,10 +33,12 @@ void MainWindow::Create(TForm1& form) {
               0, kWindowStyle, frame, nullptr, 0);
   SetWindowTextA(Handle(), "Form1");
   try {
-    Complete([&] { CreateControls(form); });
+    CreateControls(form);
   } catch (...) {
+    // The controls' objects go while their windows exist, then the window.
     groupBar_.reset();
     listView_.reset();
+    DestroyOwned();
     throw;
   }
   form_ = &form;

@@ -30,6 +30,7 @@ const char* FailureText(std::string& storage) noexcept {
     return kOutOfMemory;
   }
 }
+
 }  // namespace
 
 void ShowUnexpectedError(HWND owner) noexcept {
@@ -67,10 +68,12 @@ void OwnedWindow::CreateOwned(const WindowClass& windowClass, DWORD exStyle, DWO
     registered.hbrBackground = windowClass.background;
     registered.hIcon = windowClass.icon;
     registered.lpszClassName = windowClass.name;
-    if (RegisterClassExA(&registered) == 0) throw std::runtime_error("Cannot register the window class");
+    if (RegisterClassExA(&registered) == 0)
+      throw std::runtime_error("Cannot register the window class");
   }
   // A child's menu handle is its control id.
-  const HMENU menu = (style & WS_CHILD) != 0 ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)) : nullptr;
+  const HMENU menu =
+      (style & WS_CHILD) != 0 ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)) : nullptr;
   const HWND made = CreateWindowExA(exStyle, windowClass.name, "", style, bounds.left, bounds.top,
                                     bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
                                     menu, instance, this);
@@ -128,7 +131,8 @@ LRESULT OwnedWindow::Answer(UINT message, WPARAM wParam, LPARAM lParam) noexcept
 
 LRESULT CALLBACK OwnedWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* self = static_cast<OwnedWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    const auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    auto* self = static_cast<OwnedWindow*>(create->lpCreateParams);
     self->hwnd_ = hwnd;
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
