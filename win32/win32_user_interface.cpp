@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "win32/addentries.h"
+#include "win32/owned_window.h"
 
 namespace vantrel::win32 {
 namespace {
@@ -18,7 +19,12 @@ UINT_PTR CALLBACK ScriptedDialogHook(HWND hook, UINT message, WPARAM, LPARAM lPa
   } else if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == CDN_INITDONE) {
     auto* script = reinterpret_cast<Win32UserInterface::DialogScript*>(
         GetWindowLongPtrA(hook, GWLP_USERDATA));
-    if (script != nullptr && *script) (*script)(GetParent(hook));
+    // Windows calls this hook: a failing script shows the box, not a crash.
+    try {
+      if (script != nullptr && *script) (*script)(GetParent(hook));
+    } catch (...) {
+      ShowUnexpectedError(hook);
+    }
   }
   return 0;
 }
@@ -88,10 +94,10 @@ void Win32UserInterface::SetBusyCursor(bool busy) {
   }
 }
 
-void Win32UserInterface::ShowEntryGrid(EntryGrid& cells) {
+void Win32UserInterface::ShowEntryGrid(GridCells& cells) {
   Taddentriesfrm dialog(owner_, cells);
   dialog.FormCreate();
-  dialog.Forminit(cells.GetMode() == EntryGrid::Mode::Add ? 0 : 1);
+  dialog.Forminit(cells.EditMode() ? 1 : 0);
   dialog.ShowModal(dialogScript_);
 }
 

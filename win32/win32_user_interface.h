@@ -25,7 +25,7 @@ class Win32UserInterface : public UserInterface {
   bool Confirm(const std::string& text) override;
   bool Execute(FileDialog& dialog) override;
   void SetBusyCursor(bool busy) override;
-  void ShowEntryGrid(EntryGrid& cells) override;
+  void ShowEntryGrid(GridCells& cells) override;
 
   bool Busy() const { return busy_; }
   // For WM_SETCURSOR: true when it set the hourglass.
