@@ -4,6 +4,7 @@
 #include "platform/file_system.h"
 #include "platform/main_view.h"
 #include "platform/profile.h"
+#include "platform/resolver_cache.h"
 #include "platform/system_info.h"
 #include "platform/user_interface.h"
 #include "platform/version_info.h"
@@ -18,6 +19,9 @@ struct Platform {
   UserInterface& ui;
   MainView& view;
   Collation& collation;
+  // Last, and nothing to flush unless given: the program passes the real one,
+  // tests that look at the flush a fake.
+  ResolverCache& resolverCache = NoResolverCacheToFlush();
 };
 
 }  // namespace vantrel

@@ -305,6 +305,18 @@ class FakeCollation : public Collation {
   const FakeCollation* counter_ = this;
 };
 
+// Counts flushes; `onFlush` lets a test note, at that moment, what the
+// files and message boxes hold, which shows the order of events.
+class FakeResolverCache : public ResolverCache {
+ public:
+  int flushes = 0;
+  std::function<void()> onFlush;
+  void Flush() override {
+    ++flushes;
+    if (onFlush) onFlush();
+  }
+};
+
 // All fakes together, wired into a Platform.
 struct FakePlatform {
   FakeFileSystem files;
@@ -314,7 +326,8 @@ struct FakePlatform {
   FakeUserInterface ui;
   FakeMainView view;
   FakeCollation collation;
-  Platform platform{files, system, version, profile, ui, view, collation};
+  FakeResolverCache resolverCache;
+  Platform platform{files, system, version, profile, ui, view, collation, resolverCache};
 };
 
 }  // namespace vantrel::testing

@@ -21,7 +21,7 @@
 namespace vantrel::win32 {
 namespace {
 
-const char* const kPlantedDlls[] = {"uxtheme.dll", "version.dll"};
+const char* const kPlantedDlls[] = {"uxtheme.dll", "version.dll", "dnsapi.dll"};
 
 // Wine shows the Unix root as drive Z:.
 std::string WinePath(std::string unixPath) {
@@ -163,7 +163,7 @@ TEST(DllPlanting, VantrelIgnoresDllsPlantedBesideIt) {
   const TempFolder folder;
   const std::string name = "vantrel_planting.exe";
   const std::string exe = PlantBeside(folder, WinePath(VANTREL_EXE_UNIX_PATH), name);
-  const NativeFirst order(name, {"uxtheme"});
+  const NativeFirst order(name, {"uxtheme", "dnsapi"});
   const Started app = Start(exe, folder.Path());
   ASSERT_TRUE(app.process);
 
@@ -179,11 +179,28 @@ TEST(DllPlanting, VantrelIgnoresDllsPlantedBesideIt) {
   }
 }
 
+// dnsapi.dll is loaded only after a write, so the start-up above never
+// reaches it: a program that flushes the cache through Vantrel's own code
+// stands in, started without Vantrel's restriction of the DLL search.
+TEST(DllPlanting, FlushingTheResolverCacheTakesTheSystemsDnsapi) {
+  const TempFolder folder;
+  const std::string name = "flush_probe.exe";
+  const std::string probe = PlantBeside(folder, WinePath(VANTREL_PLANTED_UNIX_DIR) + "\\" + name, name);
+  const NativeFirst order(name, {"dnsapi"});
+  const Started app = Start(probe, folder.Path());
+  ASSERT_TRUE(app.process);
+  ASSERT_TRUE(WaitForExit(app, 15000));
+  DWORD exitCode = 1;
+  GetExitCodeProcess(app.process.get(), &exitCode);
+  EXPECT_EQ(exitCode, 0u) << "the system's DNS client did not answer the flush";
+  EXPECT_FALSE(FileExists(folder.File("dnsapi.dll") + ".loaded")) << "the flush loaded the planted dnsapi.dll";
+}
+
 TEST(DllPlanting, UnprotectedProgramLoadsThePlantedDlls) {
   const TempFolder folder;
   const std::string name = "planting_probe.exe";
   const std::string probe = PlantBeside(folder, WinePath(VANTREL_PLANTED_UNIX_DIR) + "\\" + name, name);
-  const NativeFirst order(name, {"uxtheme", "version"});
+  const NativeFirst order(name, {"uxtheme", "version", "dnsapi"});
   const Started app = Start(probe, folder.Path());
   ASSERT_TRUE(app.process);
   ASSERT_TRUE(WaitForExit(app, 15000));
