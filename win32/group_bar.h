@@ -10,6 +10,7 @@
 #include "app/panel_layout.h"
 #include "win32/group_bar_painter.h"
 #include "win32/group_bar_tooltip.h"
+#include "win32/panel_accessibility.h"
 #include "win32/window_routing.h"
 
 namespace vantrel::win32 {
@@ -54,6 +55,8 @@ class GroupBar {
   void OnMouseLeave();
   void OnButtonDown(int x, int y);
   void OnButtonUp(int x, int y);
+  // What a click on that caption or item does (the mouse's and a screen reader's).
+  void Activate(const PanelHit& hit);
   bool OnSetCursor(WPARAM wParam, LPARAM lParam);
   LRESULT OnNotify(NMHDR& header);
 
@@ -76,6 +79,9 @@ class GroupBar {
   bool trackingLeave_ = false;
   bool relayingOut_ = false;
   std::optional<GroupBarTooltip> tooltip_;  // made once the window exists
+  // Screen readers: last, so it is cut off first when the panel goes.
+  PanelAccessibility accessibility_{panel_, layout_, scroll_,
+                                    [this](const PanelHit& hit) { Activate(hit); }};
 };
 
 }  // namespace vantrel::win32

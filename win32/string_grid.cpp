@@ -84,6 +84,7 @@ void StringGrid::MoveTo(std::size_t row, std::size_t column) {
   PlaceEditor();
   LoadEditor();
   InvalidateRect(hwnd_, nullptr, FALSE);
+  accessibility_.CurrentCellMoved(hwnd_, row_, column_);
 }
 
 void StringGrid::ScrollTo(std::size_t topRow) {
@@ -143,6 +144,7 @@ void StringGrid::TakeEditorText() {
   std::string text(static_cast<std::size_t>(GetWindowTextLengthA(editor_)) + 1, '\0');
   text.resize(static_cast<std::size_t>(GetWindowTextA(editor_, text.data(), static_cast<int>(text.size()))));
   cells_.SetCell(row_, column_, text);
+  accessibility_.CellTextChanged(hwnd_, row_, column_);
 }
 
 void StringGrid::Paint() {
@@ -317,6 +319,8 @@ LRESULT CALLBACK StringGrid::EditorProc(HWND hwnd, UINT message, WPARAM wParam, 
 }
 
 LRESULT StringGrid::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT answer = 0; accessibility_.HandleMessage(hwnd_, message, wParam, lParam, answer))
+    return answer;
   switch (message) {
     case WM_PAINT:
       Paint();

@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "entries/entry_grid.h"
+#include "win32/grid_accessibility.h"
 #include "win32/window_routing.h"
 
 namespace vantrel::win32 {
@@ -79,6 +80,8 @@ class StringGrid {
   std::size_t lastPaintedRows_ = 0;
   int wheelRest_ = 0;        // part of a notch not yet scrolled
   bool loadingEditor_ = false;  // the editor's text is being set from the cell
+  // Screen readers: last, so it is cut off first when the grid goes.
+  GridAccessibility accessibility_{cells_, *this};
 };
 
 }  // namespace vantrel::win32
