@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "main_window_fixture.h"
+#include "started_program.h"
 #include "win32/addentries.h"
 
 namespace vantrel::win32::testing {
@@ -241,8 +242,16 @@ TEST_F(AccessibilityTest, TheGridIsATableWhoseCellsFollowTypingAndTheEditor) {
   StringGrid& grid = dialog.grid();
   SetFocus(grid.Editor());
   for (char c : std::string("10.0.0.9")) SendMessageA(grid.Editor(), WM_CHAR, static_cast<WPARAM>(c), 1);
-  grid.MoveTo(1, 1);
+  std::vector<std::pair<DWORD, LONG>> events;
+  g_events = &events;
+  g_eventWindow = grid.Handle();
+  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, RecordEvent,
+                                             GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  grid.MoveTo(1, 1);  // as Tab does
   for (char c : std::string("ads.example")) SendMessageA(grid.Editor(), WM_CHAR, static_cast<WPARAM>(c), 1);
+  PumpMessages();
+  UnhookWinEvent(hook);
+  g_events = nullptr;
 
   Held<IAccessible> table = ClientObject(grid.Handle());
   ASSERT_TRUE(table);
@@ -266,6 +275,11 @@ TEST_F(AccessibilityTest, TheGridIsATableWhoseCellsFollowTypingAndTheEditor) {
   EXPECT_EQ(Description(*domain), "Source Domain");
   EXPECT_TRUE(State(*domain) & STATE_SYSTEM_FOCUSED);
   EXPECT_FALSE(State(*ip) & STATE_SYSTEM_FOCUSED);
+  // The focus event named the cell the editor moved to.
+  ASSERT_EQ(events.size(), 1u);
+  Held<IAccessible> announced = Child(*table, events[0].second);
+  ASSERT_TRUE(announced);
+  EXPECT_EQ(Name(*announced), "ads.example");
 
   // The focused cell is where the editor is, and there on the screen.
   VARIANT focus{};
@@ -284,6 +298,35 @@ TEST_F(AccessibilityTest, TheGridIsATableWhoseCellsFollowTypingAndTheEditor) {
   Held<IAccessible> hitAccessible;
   hitCell->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(hitAccessible.out()));
   EXPECT_EQ(Name(*hitAccessible), "ads.example");
+}
+
+// What a screen reader meets: Vantrel.exe in a process of its own, asked
+// from this one through COM's cross-process calls.
+TEST(AccessibilityFromAnotherProcess, TheRunningProgramsPanelHasItsGroupsAndItems) {
+  const HRESULT com = CoInitialize(nullptr);  // a screen reader's thread has COM
+  {
+    const std::string exe = WinePath(VANTREL_EXE_UNIX_PATH);
+    const Started app = Start(exe, exe.substr(0, exe.find_last_of('\\')));
+    ASSERT_TRUE(app.process);
+    const HWND main = WaitForMainWindow(app, 15000);
+    ASSERT_NE(main, nullptr);
+    const HWND bar = FindWindowExA(main, nullptr, "VantrelGroupBar", nullptr);
+    {
+      Held<IAccessible> panel = ClientObject(bar);
+      ASSERT_TRUE(panel);
+      LONG count = 0;
+      EXPECT_EQ(panel->get_accChildCount(&count), S_OK);
+      EXPECT_EQ(count, 3);
+      Held<IAccessible> editing = Child(*panel, 3);
+      ASSERT_TRUE(editing);
+      EXPECT_EQ(Name(*editing), "List Editing");
+      EXPECT_EQ(Name(*Child(*editing, 3)), "Select All Entries in the List");
+      EXPECT_EQ(Role(*Child(*editing, 3)), ROLE_SYSTEM_PUSHBUTTON);
+    }
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitForExit(app, 10000));
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
 }
 
 }  // namespace
