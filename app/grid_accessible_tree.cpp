@@ -8,7 +8,7 @@ namespace vantrel {
 namespace {
 
 int ColumnLeft(std::size_t column, const GridView& view) {
-  return column == 0 ? 0 : EntryGrid::kColumnWidths[0] + view.lineWidth;
+  return column == 0 ? 0 : view.columnWidths[0] + view.lineWidth;
 }
 
 // Top of a row in client coordinates: the header at 0, entry rows from the
@@ -40,7 +40,7 @@ AccessibleNode GridAccessibleTree::Describe(const AccessiblePath& path) const {
   const std::size_t row = path.index;
   const long long top = RowTop(row, view);
   const bool offscreen = row != 0 && (row < view.topRow || top >= view.clientHeight);
-  const int right = ColumnLeft(1, view) + EntryGrid::kColumnWidths[1];
+  const int right = ColumnLeft(1, view) + view.columnWidths[1];
   if (path.depth == 1) {
     node.role = AccessibleRole::Row;
     node.location = {0, ClampToInt(top), right, ClampToInt(top + view.rowHeight)};
@@ -57,7 +57,7 @@ AccessibleNode GridAccessibleTree::Describe(const AccessiblePath& path) const {
       if (view.editorFocused && row == view.currentRow && column == view.currentColumn)
         node.states |= kAccessibleFocused;
     }
-    node.location = {left, ClampToInt(top), left + EntryGrid::kColumnWidths[column],
+    node.location = {left, ClampToInt(top), left + view.columnWidths[column],
                      ClampToInt(top + view.rowHeight)};
   }
   if (offscreen) node.states |= kAccessibleOffscreen;
@@ -72,7 +72,7 @@ std::optional<AccessiblePath> GridAccessibleTree::HitTest(int x, int y) const {
   if (row >= cells_.RowCount()) return AccessiblePath{};
   for (std::size_t column = 0; column < EntryGrid::kColumns; ++column) {
     const int left = ColumnLeft(column, view);
-    if (x >= left && x < left + EntryGrid::kColumnWidths[column]) return AccessiblePath{2, row, column};
+    if (x >= left && x < left + view.columnWidths[column]) return AccessiblePath{2, row, column};
   }
   return AccessiblePath{1, row, 0};  // on a line between cells or right of them
 }

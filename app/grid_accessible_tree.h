@@ -3,6 +3,7 @@
 // cells each, the header row first. A cell's name is its text and its
 // description the title of its column. Nothing is kept per row: every answer
 // is worked out from the cells and the view when asked.
+#include <array>
 #include <functional>
 
 #include "app/accessible_tree.h"
@@ -20,6 +21,7 @@ struct GridView {
   int clientHeight = 0;
   int rowHeight = 18;
   int lineWidth = 1;  // between rows and between columns
+  std::array<int, EntryGrid::kColumns> columnWidths{};
 };
 
 class GridAccessibleTree : public AccessibleTree {

@@ -17,6 +17,8 @@ GridView ViewOf(const StringGrid& grid) {
   view.clientHeight = client.bottom;
   view.rowHeight = StringGrid::kRowHeight;
   view.lineWidth = StringGrid::kLineWidth;
+  for (std::size_t column = 0; column < EntryGrid::kColumns; ++column)
+    view.columnWidths[column] = EntryGrid::kColumnWidths[column];
   return view;
 }
 

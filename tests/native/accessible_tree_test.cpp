@@ -179,6 +179,7 @@ struct Grid {
     cells.FillFrom(list);
     view.clientWidth = 492;
     view.clientHeight = 19 * 6;  // the header and five rows
+    view.columnWidths = {120, 352};
   }
   EntryList list;
   EntryGrid cells;
