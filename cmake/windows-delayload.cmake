@@ -37,9 +37,11 @@ foreach(dll comctl32 comdlg32)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(kill_at --kill-at)  # the DLL exports undecorated names
   endif()
+  # dlltool names its symbols after the library's path as given: relative
+  # names keep the build folder out of the executable.
   add_custom_command(OUTPUT ${delay_lib}
-    COMMAND ${VANTREL_DLLTOOL} ${kill_at} --input-def ${VANTREL_DELAYLOAD_DIR}/${dll}.def
-            --output-delaylib ${delay_lib}
+    COMMAND ${VANTREL_DLLTOOL} ${kill_at} --input-def ${dll}.def --output-delaylib lib${dll}_delay.a
+    WORKING_DIRECTORY ${VANTREL_DELAYLOAD_DIR}
     DEPENDS ${VANTREL_DELAYLOAD_DIR}/${dll}.def
     COMMENT "Making the delay-load import library of ${dll}.dll")
   add_custom_target(delayload_${dll} DEPENDS ${delay_lib})
