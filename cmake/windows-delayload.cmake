@@ -30,7 +30,9 @@ foreach(dll comctl32 comdlg32)
     string(SUBSTRING ${import} ${prefix_length} -1 name)
     string(APPEND exports "${name}\n")
   endforeach()
-  file(WRITE ${VANTREL_DELAYLOAD_DIR}/${dll}.def "LIBRARY ${dll}.dll\nEXPORTS\n${exports}")
+  # Replaced only when it changes, so configuring again relinks nothing.
+  file(WRITE ${VANTREL_DELAYLOAD_DIR}/${dll}.def.new "LIBRARY ${dll}.dll\nEXPORTS\n${exports}")
+  configure_file(${VANTREL_DELAYLOAD_DIR}/${dll}.def.new ${VANTREL_DELAYLOAD_DIR}/${dll}.def COPYONLY)
 
   set(delay_lib ${VANTREL_DELAYLOAD_DIR}/lib${dll}_delay.a)
   set(kill_at "")
