@@ -193,7 +193,9 @@ TEST_F(HostsFileCommandsTest, CreateNeverOverwritesAndReportsWhatHappened) {
     EXPECT_EQ(Texts(), std::vector<std::string>{c.message}) << c.name;
     EXPECT_EQ(Status(), c.statusAfter) << c.name;
     EXPECT_EQ(files.Exists(kHosts), c.bytesAfter.has_value()) << c.name;
-    if (c.bytesAfter) EXPECT_EQ(files.files[kHosts].bytes, *c.bytesAfter) << c.name;
+    if (c.bytesAfter) {
+      EXPECT_EQ(files.files[kHosts].bytes, *c.bytesAfter) << c.name;
+    }
   }
 }
 
