@@ -74,11 +74,13 @@ int CentredOverOwner(int ownerEdge, int ownerSize, int dialogSize) {
   return static_cast<int>(ownerEdge + half);
 }
 
-void AppendCompleteRows(const EntryGrid& grid, EntryList& list) {
+EntryList CompleteRows(const EntryGrid& grid) {
+  EntryList rows;
   for (std::size_t r = 1; r < grid.RowCount(); ++r) {
     const std::string_view ip = grid.Cell(r, 0), domain = grid.Cell(r, 1);
-    if (!ip.empty() && !domain.empty()) list.Append(ip, domain);
+    if (!ip.empty() && !domain.empty()) rows.Append(ip, domain);
   }
+  return rows;
 }
 
 }  // namespace vantrel

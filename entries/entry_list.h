@@ -23,6 +23,14 @@ class EntryList {
   // runs out, the list stays as it was.
   void Append(std::string_view targetIP, std::string_view sourceDomain);
 
+  // Takes every row of `rows` (built aside, so that a failure while building
+  // them changed nothing here), in one step that cannot fail halfway: the
+  // list either gains them all or stays as it was. `rows` is empty afterwards.
+  void AppendRows(EntryList&& rows);
+  // Puts the rows of `rows` in the place of this list's own, which go; this
+  // cannot fail. `rows` is empty afterwards.
+  void ReplaceRows(EntryList&& rows) noexcept;
+
   // Takes over a whole text and appends `rowCount` rows lying in it, in one
   // go: split(text, append) calls append(targetIP, sourceDomain) once per row
   // with views into the kept text.
