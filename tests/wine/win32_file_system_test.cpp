@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "end_to_end_fixture.h"
 #include "platform/safe_write.h"
 #include "support/temp_folder.h"
 #include "win32/handles.h"
@@ -114,26 +115,34 @@ TEST_F(Win32FileSystemTest, ReplaceWithReplacesOrMovesAndLeavesOnlyTheTarget) {
   EXPECT_EQ(FilesInFolder(), 2u);
 }
 
-TEST_F(Win32FileSystemTest, SafeWriteKeepsHiddenSystemAndReadOnlyBits) {
+TEST_F(Win32FileSystemTest, SafeWriteKeepsHiddenAndSystemBits) {
   constexpr DWORD kHiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
-  for (const DWORD attributes : {kHiddenSystem, kHiddenSystem | FILE_ATTRIBUTE_READONLY}) {
-    Put("hosts", "old");
-    ASSERT_TRUE(files.SetAttributes(Path("hosts"), attributes));
-    ASSERT_EQ(files.GetAttributes(Path("hosts")), attributes);
-    // Wine run as root writes read-only files; Windows refuses them at the probe.
-    std::string expected = "127.0.0.1 localhost\r\n";
-    if (!WriteFileSafely(files, Path("hosts"), expected)) {
-      EXPECT_TRUE(attributes & FILE_ATTRIBUTE_READONLY) << "only a read-only file may refuse";
-      expected = "old";
-    }
-    EXPECT_EQ(Get("hosts"), expected);
-    EXPECT_EQ(files.GetAttributes(Path("hosts")), attributes);
-    EXPECT_EQ(FilesInFolder(), 1u);
-    ASSERT_TRUE(files.SetAttributes(Path("hosts"), 0));
-    EXPECT_EQ(files.GetAttributes(Path("hosts")) &
-                  (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
-              0u);
-  }
+  Put("hosts", "old");
+  ASSERT_TRUE(files.SetAttributes(Path("hosts"), kHiddenSystem));
+  ASSERT_EQ(files.GetAttributes(Path("hosts")), kHiddenSystem);
+  ASSERT_TRUE(WriteFileSafely(files, Path("hosts"), "127.0.0.1 localhost\r\n"));
+  EXPECT_EQ(Get("hosts"), "127.0.0.1 localhost\r\n");
+  EXPECT_EQ(files.GetAttributes(Path("hosts")), kHiddenSystem);
+  EXPECT_EQ(FilesInFolder(), 1u);
+  ASSERT_TRUE(files.SetAttributes(Path("hosts"), 0));
+  EXPECT_EQ(files.GetAttributes(Path("hosts")) &
+                (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
+            0u);
+}
+
+// Runs for real only under an unprivileged user (see wine_tests_read_only):
+// Wine as root writes read-only files.
+using ReadOnlyEnforcedWin32FileSystemTest = Win32FileSystemTest;
+
+TEST_F(ReadOnlyEnforcedWin32FileSystemTest, SafeWriteRefusesAReadOnlyTargetAndKeepsIt) {
+  if (!testing::ReadOnlyIsEnforced(folder_)) GTEST_SKIP() << "read-only is not enforced for this user";
+  Put("hosts", "old");
+  ASSERT_TRUE(files.SetAttributes(Path("hosts"), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(WriteFileSafely(files, Path("hosts"), "new").error,
+            "Cannot create file \"" + Path("hosts") + "\". " + SystemErrorText(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(Get("hosts"), "old");
+  EXPECT_TRUE(files.GetAttributes(Path("hosts")) & FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(FilesInFolder(), 1u);
 }
 
 // Lets the write go as far as the replace, which is where it must fail.
