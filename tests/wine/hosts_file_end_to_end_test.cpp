@@ -23,6 +23,13 @@ class HostsFileCommandsEndToEnd : public HostsFileEndToEndTest {
   void ClickRead() { Click(2); }
   void ClickWrite() { Click(3); }
   DWORD Attributes() { return GetFileAttributesA(hostsPath.c_str()); }
+  // A protected hosts file of `bytes`, and one row in the list to write.
+  void ProtectedHostsAndOneRow(const std::string& bytes) {
+    WriteBytes(hostsPath, bytes);
+    SetFileAttributesA(hostsPath.c_str(), FILE_ATTRIBUTE_READONLY);
+    form().SetHostfileStatus();
+    form().Entries().Append("127.0.0.1", "localhost");
+  }
   // True while part of the panel still waits for its paint.
   bool PanelWaitsForPaint() { return GetUpdateRect(window->RzGroupBar1(), nullptr, FALSE) != FALSE; }
 };
@@ -86,10 +93,7 @@ TEST_F(HostsFileCommandsEndToEnd, WriteThenReadGivesBackTheRowsProtected) {
 // Another program holds the hosts file, shared with nobody, while the write
 // runs: a moment is waited out, a long hold fails as before.
 TEST_F(HostsFileCommandsEndToEnd, AHostsFileHeldForAMomentIsWrittenAndProtected) {
-  WriteBytes(hostsPath, "10.0.0.1 old.example\r\n");
-  SetFileAttributesA(hostsPath.c_str(), FILE_ATTRIBUTE_READONLY);
-  form().SetHostfileStatus();
-  form().Entries().Append("127.0.0.1", "localhost");
+  ProtectedHostsAndOneRow("10.0.0.1 old.example\r\n");
   {
     const OtherProcessHold holder(hostsPath, std::chrono::milliseconds(900));
     ClickWrite();
@@ -104,10 +108,7 @@ TEST_F(HostsFileCommandsEndToEnd, AHostsFileHeldForAMomentIsWrittenAndProtected)
 }
 
 TEST_F(HostsFileCommandsEndToEnd, AHostsFileHeldLongMakesTheWriteFailAndStaysProtected) {
-  WriteBytes(hostsPath, "10.0.0.1 kept.example\r\n");
-  SetFileAttributesA(hostsPath.c_str(), FILE_ATTRIBUTE_READONLY);
-  form().SetHostfileStatus();
-  form().Entries().Append("127.0.0.1", "localhost");
+  ProtectedHostsAndOneRow("10.0.0.1 kept.example\r\n");
   {
     // Six seconds; the holder is ended once the command has given up.
     const OtherProcessHold holder(hostsPath, std::chrono::milliseconds(6000));

@@ -4,18 +4,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <filesystem>
-#include <iterator>
-
+#include "folder_files_test.h"
 #include "platform/safe_write.h"
 #include "support/fake_retry_clock.h"
-#include "support/temp_folder.h"
 #include "win32/win32_file_system.h"
 
 namespace vantrel::win32 {
 namespace {
 
-namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
 enum class Call { Open, SetAttributes, Replace };
@@ -70,21 +66,8 @@ class HalfReplacingFileApi : public WindowsFileApi {
   }
 };
 
-class Win32FileSystemRetryTest : public ::testing::Test {
+class Win32FileSystemRetryTest : public testing::FolderFilesTest {
  protected:
-  std::string Path(const std::string& name) const { return folder_ + "\\" + name; }
-  void Put(const std::string& name, const std::string& bytes) const {
-    vantrel::testing::TempFolder::Write(Path(name), bytes);
-  }
-  std::string Get(const std::string& name) const {
-    return vantrel::testing::TempFolder::Read(Path(name));
-  }
-  std::size_t FilesInFolder() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), {}));
-  }
-
-  vantrel::testing::TempFolder temp_;
-  const std::string folder_ = temp_.Path().string();
   vantrel::testing::FakeRetryClock clock;
 };
 

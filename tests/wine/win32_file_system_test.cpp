@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "end_to_end_fixture.h"
+#include "folder_files_test.h"
 #include "platform/safe_write.h"
 #include "support/temp_folder.h"
 #include "win32/handles.h"
@@ -21,24 +22,8 @@ using namespace std::string_literals;
 
 const std::string kBusy = SystemErrorText(ERROR_SHARING_VIOLATION);
 
-class Win32FileSystemTest : public ::testing::Test {
+class Win32FileSystemTest : public testing::FolderFilesTest {
  protected:
-  // Read-only files would keep the folder from going away.
-  void TearDown() override {
-    for (const auto& entry : fs::directory_iterator(folder_))
-      SetFileAttributesA(entry.path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
-  }
-
-  std::string Path(const std::string& name) const { return folder_ + "\\" + name; }
-  void Put(const std::string& name, const std::string& bytes) const {
-    vantrel::testing::TempFolder::Write(Path(name), bytes);
-  }
-  std::string Get(const std::string& name) const {
-    return vantrel::testing::TempFolder::Read(Path(name));
-  }
-  std::size_t FilesInFolder() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), {}));
-  }
   // Another program's handle on a file.
   UniqueHandle Hold(const std::string& name, DWORD access, DWORD share) const {
     HANDLE handle = CreateFileA(Path(name).c_str(), access, share, nullptr, OPEN_EXISTING,
@@ -47,8 +32,6 @@ class Win32FileSystemTest : public ::testing::Test {
     return UniqueHandle(handle);
   }
 
-  vantrel::testing::TempFolder temp_;
-  const std::string folder_ = temp_.Path().string();
   Win32FileSystem files;
 };
 
