@@ -9,6 +9,8 @@ std::chrono::milliseconds SteadyRetryClock::Now() {
       std::chrono::steady_clock::now().time_since_epoch());
 }
 
-void SteadyRetryClock::Pause(std::chrono::milliseconds length) { std::this_thread::sleep_for(length); }
+void SteadyRetryClock::Pause(std::chrono::milliseconds length) {
+  std::this_thread::sleep_for(length);
+}
 
 }  // namespace vantrel

@@ -141,8 +141,9 @@ bool Win32FileSystem::SetAttributes(const std::string& path, std::uint32_t attri
                               FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE |
                               FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
   const DWORD settable = attributes & kSettable;
-  return WhileHeld([&] { return api_.SetAttributes(path, settable != 0 ? settable : FILE_ATTRIBUTE_NORMAL); },
-                   IsSharingConflict) == ERROR_SUCCESS;
+  const DWORD written = settable != 0 ? settable : FILE_ATTRIBUTE_NORMAL;
+  return WhileHeld([&] { return api_.SetAttributes(path, written); }, IsSharingConflict) ==
+         ERROR_SUCCESS;
 }
 
 bool Win32FileSystem::ReadWholeFile(const std::string& path, std::string& bytes,
