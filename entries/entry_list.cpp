@@ -1,6 +1,8 @@
 #include "entries/entry_list.h"
 
 #include <algorithm>
+#include <new>
+#include <utility>
 #include <stdexcept>
 
 namespace vantrel {
@@ -30,6 +32,17 @@ void EntryList::Clear() {
   Changed();
 }
 
+void EntryList::SwapRows(EntryList& other) {
+  texts_.swap(other.texts_);
+  segments_.swap(other.segments_);
+  std::swap(arena_, other.arena_);
+  std::swap(adopted_, other.adopted_);
+  rows_.swap(other.rows_);
+  selected_.swap(other.selected_);
+  Changed();
+  other.Changed();
+}
+
 void EntryList::Reserve(std::size_t rows, std::size_t textBytes) {
   rows_.reserve(rows_.size() + rows);
   selected_.reserve(selected_.size() + rows);
@@ -40,6 +53,18 @@ void EntryList::Reserve(std::size_t rows, std::size_t textBytes) {
     }
     std::string& arena = *texts_[arena_];
     arena.reserve(std::min(kMaxTextSize, arena.size() + textBytes));
+  }
+}
+
+void EntryList::ReleaseSpareRows() noexcept {
+  // A copy of the rows would briefly need them twice; up to an eighth spare
+  // is cheaper to keep.
+  if (rows_.capacity() - rows_.size() <= rows_.capacity() / 8) return;
+  try {
+    rows_.shrink_to_fit();
+    selected_.shrink_to_fit();
+  } catch (const std::bad_alloc&) {
+    // Keeping the room is harmless: the rows are complete either way.
   }
 }
 

@@ -35,6 +35,11 @@ class EntryList {
     });
   }
 
+  // Exchanges the rows, their texts and selected flags with `other`'s; the
+  // change handler and the bracket stay with each list. Cannot fail, so a
+  // list built aside replaces this one's rows all at once.
+  void SwapRows(EntryList& other);
+
   std::size_t Count() const { return rows_.size(); }
   HostsEntry Row(std::size_t index) const;
   std::string_view TargetIP(std::size_t index) const;
@@ -77,6 +82,9 @@ class EntryList {
 
   // Room for `rows` more rows holding `textBytes` bytes of copied text.
   void Reserve(std::size_t rows, std::size_t textBytes);
+  // Gives back the room that a generous Reserve left unused, when that is
+  // worth a copy of the rows; room never used costs no memory pages.
+  void ReleaseSpareRows() noexcept;
   // Takes over a whole text so that rows can point into it: returns the kept
   // text, whose bytes stay put.
   std::string_view AdoptText(std::string&& text);

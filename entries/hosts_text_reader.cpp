@@ -1,6 +1,7 @@
 #include "entries/hosts_text_reader.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace vantrel {
 namespace {
@@ -16,20 +17,19 @@ void ForEachEntry(std::string_view text, Sink sink) {
   }
 }
 
-struct EntryTally {
-  std::size_t rows = 0;
-  std::size_t textBytes = 0;
-};
-
-// A first pass that counts what the text holds, so the list makes its room
-// once instead of growing step by step.
-EntryTally CountEntries(std::string_view text) {
-  EntryTally tally;
-  ForEachEntry(text, [&](const HostsEntryView& e) {
-    ++tally.rows;
-    tally.textBytes += e.targetIP.size() + e.sourceDomain.size();
-  });
-  return tally;
+// At most this many lines: every LF ends one, so does every CR that no LF
+// follows, and a last line may have no break. memchr goes through the text a
+// word or a vector at a time, several times faster than parsing it, so the
+// rows get their room once and the text is parsed once.
+std::size_t LineCountBound(std::string_view text) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  std::size_t lines = 1;
+  for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr; ++p)
+    ++lines;
+  for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\r', end - p))) != nullptr; ++p)
+    if (p + 1 == end || p[1] != '\n') ++lines;
+  return lines;
 }
 
 }  // namespace
@@ -60,18 +60,32 @@ void AdoptHostsText(std::string&& text, EntryList& list) {
   }
   // Rows address their text with 32-bit offsets; a larger text is copied.
   if (text.size() >= UINT32_MAX) return AppendHostsText(text, list);
-  const EntryTally tally = CountEntries(text);
-  if (tally.rows == 0) return;  // the list would keep a text no row uses
-  list.Reserve(tally.rows, 0);
+  // The list keeps the text only when a row points into it; lines before the
+  // first entry (a comment header) need no room either.
+  HostsLines lines(text);
+  std::string_view line;
+  std::size_t firstEntry = text.size();
+  while (lines.Next(line)) {
+    if (ParseHostsLine(line)) {
+      firstEntry = static_cast<std::size_t>(line.data() - text.data());
+      break;
+    }
+  }
+  if (firstEntry == text.size()) return;
+  list.Reserve(LineCountBound(std::string_view(text).substr(firstEntry)), 0);
+  // A short text moves into the list by copy, so views are taken only now.
   const std::string_view kept = list.AdoptText(std::move(text));
-  ForEachEntry(kept, [&](const HostsEntryView& e) { list.AppendAdopted(e.targetIP, e.sourceDomain); });
+  ForEachEntry(kept.substr(firstEntry),
+               [&](const HostsEntryView& e) { list.AppendAdopted(e.targetIP, e.sourceDomain); });
+  list.ReleaseSpareRows();
 }
 
 void AppendHostsText(std::string_view text, EntryList& list) {
   text = text.substr(0, text.find('\0'));  // the text ends at its first NUL
-  const EntryTally tally = CountEntries(text);
-  list.Reserve(tally.rows, tally.textBytes);
+  // The fields take at most the text's bytes; room not used is never touched.
+  list.Reserve(LineCountBound(text), text.size());
   ForEachEntry(text, [&](const HostsEntryView& e) { list.Append(e.targetIP, e.sourceDomain); });
+  list.ReleaseSpareRows();
 }
 
 }  // namespace vantrel
