@@ -1,5 +1,7 @@
 // The list-editing commands that need no dialog: the selection, removal of
 // the selected rows and removal of double entries.
+#include <string>
+
 #include "app/busy_cursor.h"
 #include "app/tform1.h"
 #include "entries/duplicate_removal.h"
@@ -33,15 +35,13 @@ void TForm1::RemoveDoubleEntries(GroupItem*) {
     platform_.ui.ShowInformation("No duplicates found in list.");
     return;
   }
-  try {
-    RebuildFromKeys(entries_, keys);
-  } catch (...) {
-    UpdateEntryCount();  // the label matches the rows however the rebuild ends
-    throw;
-  }
+  // Worded first: once the rows are replaced, running out of memory must not
+  // keep the user from learning it.
+  const std::string message = DoubleEntriesRemovedText(removed);
+  RebuildFromKeys(entries_, keys);  // all or nothing
   UpdateEntryCount();
   cursor.Restore();
-  platform_.ui.ShowInformation(DoubleEntriesRemovedText(removed));
+  platform_.ui.ShowInformation(message);
 }
 
 }  // namespace vantrel

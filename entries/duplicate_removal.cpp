@@ -12,14 +12,11 @@ namespace vantrel {
 namespace {
 
 // The sort keys of a run of rows, one after another in one block that is
-// written once (never zero-filled first: a million rows take tens of MB), and
-// the rows' key texts, kept for the comparisons in sorted order.
+// written once (never zero-filled first: a million rows take tens of MB).
 struct SortKeyBlock {
   std::unique_ptr<unsigned char[]> bytes;
   std::size_t capacity = 0;
   std::vector<std::uint64_t> offsets;  // where each key starts, then where the last ends
-  std::string texts;
-  std::vector<std::uint64_t> textEnds;
 
   void Grow(std::size_t needed) {
     const std::size_t capacity2 = std::max(capacity * 2, needed);
@@ -35,14 +32,12 @@ SortKeyBlock MakeSortKeys(const EntryList& entries, const Collation& collation, 
   SortKeyBlock block;
   block.offsets.reserve(end - begin + 1);
   block.offsets.push_back(0);
-  block.textEnds.reserve(end - begin);
   // Room for typical keys of some twenty-odd bytes of text; grows when short.
   block.Grow((end - begin) * 64 + 256);
+  std::string key;  // one row's key text at a time
   for (std::size_t row = begin; row < end; ++row) {
-    const std::size_t keyBegin = block.texts.size();
-    AppendKey(block.texts, entries.TargetIP(row), entries.SourceDomain(row));
-    block.textEnds.push_back(block.texts.size());
-    const std::string_view key = std::string_view(block.texts).substr(keyBegin);
+    key.clear();
+    AppendKey(key, entries.TargetIP(row), entries.SourceDomain(row));
     const std::size_t used = block.offsets.back();
     std::size_t length = collation.SortKey(key, block.bytes.get() + used, block.capacity - used);
     if (length > block.capacity - used) {
@@ -52,6 +47,16 @@ SortKeyBlock MakeSortKeys(const EntryList& entries, const Collation& collation, 
     block.offsets.push_back(used + length);
   }
   return block;
+}
+
+bool SameBytes(const ByteKey& a, const ByteKey& b) {
+  return a.length == b.length && std::memcmp(a.data, b.data, a.length) == 0;
+}
+
+std::string KeyOf(const EntryList& entries, std::size_t row) {
+  std::string key;
+  AppendKey(key, entries.TargetIP(row), entries.SourceDomain(row));
+  return key;
 }
 
 }  // namespace
@@ -70,87 +75,64 @@ KeyList BuildKeyList(const EntryList& entries, const Collation& collation) {
     blocks[part] = MakeSortKeys(entries, own, begin, end);
   });
   std::vector<ByteKey> keys;
-  std::vector<std::string_view> keyTexts;
   keys.reserve(count);
-  keyTexts.reserve(count);
   for (const SortKeyBlock& block : blocks) {
     for (std::size_t i = 0; i + 1 < block.offsets.size(); ++i) {
       const std::uint64_t length = block.offsets[i + 1] - block.offsets[i];
       if (length > UINT32_MAX) throw std::length_error("Entry too long");
       keys.push_back({block.bytes.get() + block.offsets[i], static_cast<std::uint32_t>(length)});
-      const std::uint64_t textBegin = i == 0 ? 0 : block.textEnds[i - 1];
-      keyTexts.emplace_back(block.texts.data() + textBegin, block.textEnds[i] - textBegin);
     }
   }
   const std::vector<std::uint32_t> order = SortRowsByKey(keys);
 
-  // Whether each row in sorted order compares equal to the one before it.
-  // The key texts are gathered in sorted order as they are compared, so that
-  // the rebuild reads them in order instead of hopping through the rows again.
-  std::vector<std::uint8_t> sameAsPrevious(count, 0);
-  std::vector<char> sortedTexts[2];
-  std::vector<std::uint64_t> sortedEnds[2];
-  RunInTwoHalves(count, collation, [&](int part, const Collation& own, std::size_t begin, std::size_t end) {
-    std::vector<char>& texts = sortedTexts[part];
-    std::vector<std::uint64_t>& ends = sortedEnds[part];
-    ends.reserve(end - begin);
-    // Rows in sorted order lie all over memory: fetch a few ahead.
-    constexpr std::size_t kAhead = 8;
-    for (std::size_t i = begin; i < end; ++i) {
-      if (i + 2 * kAhead < end) __builtin_prefetch(&keyTexts[order[i + 2 * kAhead]]);
-      if (i + kAhead < end) __builtin_prefetch(keyTexts[order[i + kAhead]].data());
-      const std::string_view current = keyTexts[order[i]];
-      sameAsPrevious[i] = i > 0 && own.Compare(keyTexts[order[i - 1]], current) == 0;
-      texts.insert(texts.end(), current.begin(), current.end());
-      ends.push_back(texts.size());
-    }
-  });
-
-  // Each group keeps its first row in list order; groups stand in key order.
+  // Sort keys order the texts as the comparison does, so a group is a run of
+  // equal sort keys, and the stable sort puts the run's rows in list order:
+  // its first row is the one that stays. Different sort keys are different
+  // keys. Equal ones are asked once more of the comparison, so that a row
+  // goes only when the comparison calls it equal to the row kept before it;
+  // only repeats cost a call.
   KeyList list;
-  std::vector<std::size_t> firstPositions;
+  list.firstRows.reserve(count);
+  constexpr std::size_t kAhead = 8;  // rows in sorted order lie all over memory
   for (std::size_t i = 0; i < count; ++i) {
-    if (!sameAsPrevious[i]) {
-      list.firstRows.push_back(order[i]);
-      firstPositions.push_back(i);
-    } else if (order[i] < list.firstRows.back()) {
-      list.firstRows.back() = order[i];
-      firstPositions.back() = i;
+    if (i + kAhead < count) __builtin_prefetch(keys[order[i + kAhead]].data);
+    const std::uint32_t row = order[i];
+    if (i == 0 || !SameBytes(keys[order[i - 1]], keys[row]) ||
+        collation.Compare(KeyOf(entries, list.firstRows.back()), KeyOf(entries, row)) != 0) {
+      list.firstRows.push_back(row);
     }
   }
-  const std::size_t half = sortedEnds[0].size();
-  list.keys.reserve(firstPositions.size());
-  for (const std::size_t position : firstPositions) {
-    const int part = position < half ? 0 : 1;
-    const std::size_t at = part == 0 ? position : position - half;
-    const std::uint64_t begin = at == 0 ? 0 : sortedEnds[part][at - 1];
-    list.keys.emplace_back(sortedTexts[part].data() + begin, sortedEnds[part][at] - begin);
-  }
-  list.storage.push_back(std::move(sortedTexts[0]));
-  list.storage.push_back(std::move(sortedTexts[1]));
   return list;
 }
 
 void RebuildFromKeys(EntryList& entries, const KeyList& keys) {
-  // The kept keys become one text that the list takes over, rows pointing
-  // into it: no copy per row.
+  // The kept keys become one text that the new rows point into: no copy per
+  // row. Its room is made once, from the keys' lengths.
+  std::vector<std::uint32_t> keyEnds;
+  keyEnds.reserve(keys.Count());
   std::size_t textBytes = 0;
-  for (const std::string_view key : keys.keys) textBytes += key.size();
+  for (const std::uint32_t row : keys.firstRows) {
+    textBytes += entries.TargetIP(row).size() + 1 + entries.SourceDomain(row).size();
+    if (textBytes > UINT32_MAX) throw std::length_error("Entries too long");
+    keyEnds.push_back(static_cast<std::uint32_t>(textBytes));
+  }
   std::string text;
   text.reserve(textBytes);
-  for (const std::string_view key : keys.keys) text.append(key);
+  for (const std::uint32_t row : keys.firstRows) AppendKey(text, entries.TargetIP(row), entries.SourceDomain(row));
 
-  entries.Clear();
-  UpdateBracket bracket(entries);
-  entries.AdoptRows(std::move(text), keys.Count(), [&keys](std::string_view kept, auto&& append) {
+  EntryList rebuilt;
+  rebuilt.AdoptRows(std::move(text), keys.Count(), [&keyEnds](std::string_view kept, auto&& append) {
     std::size_t begin = 0;
-    for (const std::string_view original : keys.keys) {
-      const std::string_view key = kept.substr(begin, original.size());
+    for (const std::uint32_t end : keyEnds) {
+      const std::string_view key = kept.substr(begin, end - begin);
       const std::size_t equals = key.find('=');
       append(key.substr(0, equals), key.substr(equals + 1));
-      begin += original.size();
+      begin = end;
     }
   });
+  // Nothing below can fail: the old rows leave with `rebuilt`.
+  UpdateBracket bracket(entries);
+  entries.SwapRows(rebuilt);
 }
 
 std::string DoubleEntriesRemovedText(std::size_t removed) {

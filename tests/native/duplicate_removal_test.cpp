@@ -51,7 +51,7 @@ TEST(DuplicateRemoval, RebuildSplitsEachKeyAtItsFirstEqualsSign) {
   rows.Append("", "a=b");
   rows.Append("x", "y");
   rows.SetSelected(2, true);
-  RebuildFromKeys(rows, KeyList{{2, 0, 1}, {"x=y", "1=2=host", "=a=b"}, {}});
+  RebuildFromKeys(rows, KeyList{{2, 0, 1}});
   ASSERT_EQ(rows.Count(), 3u);
   EXPECT_EQ(rows.Row(0), (HostsEntry{"x", "y"}));
   EXPECT_EQ(rows.Row(1), (HostsEntry{"1", "2=host"}));
