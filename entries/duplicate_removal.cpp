@@ -35,9 +35,9 @@ SortKeyBlock MakeSortKeys(const EntryList& entries, const Collation& collation, 
   // Room for typical keys of some twenty-odd bytes of text; grows when short.
   block.Grow((end - begin) * 64 + 256);
   std::string key;  // one row's key text at a time
-  for (std::size_t row = begin; row < end; ++row) {
+  entries.ForEachRowIn(begin, end, [&](std::string_view targetIP, std::string_view sourceDomain) {
     key.clear();
-    AppendKey(key, entries.TargetIP(row), entries.SourceDomain(row));
+    AppendKey(key, targetIP, sourceDomain);
     const std::size_t used = block.offsets.back();
     std::size_t length = collation.SortKey(key, block.bytes.get() + used, block.capacity - used);
     if (length > block.capacity - used) {
@@ -45,7 +45,7 @@ SortKeyBlock MakeSortKeys(const EntryList& entries, const Collation& collation, 
       length = collation.SortKey(key, block.bytes.get() + used, block.capacity - used);
     }
     block.offsets.push_back(used + length);
-  }
+  });
   return block;
 }
 

@@ -155,13 +155,15 @@ void EntryList::AppendAdopted(std::string_view targetIP, std::string_view source
                     static_cast<std::uint32_t>(sourceDomain.size())});
 }
 
-const std::string& EntryList::TextOf(std::size_t row) const {
+std::size_t EntryList::SegmentOf(std::size_t row) const {
   // Segments are few (one per file read or run of typed rows).
   const auto after = std::upper_bound(
       segments_.begin(), segments_.end(), row,
       [](std::size_t r, const Segment& segment) { return r < segment.firstRow; });
-  return *texts_[std::prev(after)->text];
+  return after == segments_.begin() ? 0 : static_cast<std::size_t>(after - segments_.begin()) - 1;
 }
+
+const std::string& EntryList::TextOf(std::size_t row) const { return *texts_[segments_[SegmentOf(row)].text]; }
 
 HostsEntry EntryList::Row(std::size_t index) const {
   return HostsEntry{std::string(TargetIP(index)), std::string(SourceDomain(index))};
