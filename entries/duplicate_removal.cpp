@@ -107,23 +107,25 @@ KeyList BuildKeyList(const EntryList& entries, const Collation& collation) {
 
 void RebuildFromKeys(EntryList& entries, const KeyList& keys) {
   // The kept keys become one text that the new rows point into: no copy per
-  // row. Its room is made once, from the keys' lengths.
-  std::vector<std::uint32_t> keyEnds;
-  keyEnds.reserve(keys.Count());
-  std::size_t textBytes = 0;
-  for (const std::uint32_t row : keys.firstRows) {
-    textBytes += entries.TargetIP(row).size() + 1 + entries.SourceDomain(row).size();
-    if (textBytes > UINT32_MAX) throw std::length_error("Entries too long");
-    keyEnds.push_back(static_cast<std::uint32_t>(textBytes));
-  }
+  // row. Its room is made once, for the keys of all rows (one pass in row
+  // order); what the removed rows' keys would take is never touched.
+  std::size_t allKeyBytes = 0;
+  entries.ForEachRow([&allKeyBytes](std::string_view targetIP, std::string_view sourceDomain) {
+    allKeyBytes += targetIP.size() + 1 + sourceDomain.size();
+  });
   std::string text;
-  text.reserve(textBytes);
-  for (const std::uint32_t row : keys.firstRows) AppendKey(text, entries.TargetIP(row), entries.SourceDomain(row));
+  text.reserve(allKeyBytes);
+  std::vector<std::size_t> keyEnds;
+  keyEnds.reserve(keys.Count());
+  for (const std::uint32_t row : keys.firstRows) {
+    AppendKey(text, entries.TargetIP(row), entries.SourceDomain(row));
+    keyEnds.push_back(text.size());
+  }
 
   EntryList rebuilt;
   rebuilt.AdoptRows(std::move(text), keys.Count(), [&keyEnds](std::string_view kept, auto&& append) {
     std::size_t begin = 0;
-    for (const std::uint32_t end : keyEnds) {
+    for (const std::size_t end : keyEnds) {
       const std::string_view key = kept.substr(begin, end - begin);
       const std::size_t equals = key.find('=');
       append(key.substr(0, equals), key.substr(equals + 1));

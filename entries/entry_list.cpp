@@ -56,6 +56,19 @@ void EntryList::Reserve(std::size_t rows, std::size_t textBytes) {
   }
 }
 
+void EntryList::DropRowsFrom(std::size_t count) {
+  if (count > rows_.size()) return;
+  rows_.resize(count);  // shrinking: nothing is allocated
+  selected_.resize(count);
+  while (!segments_.empty() && segments_.back().firstRow >= count) segments_.pop_back();
+  const bool adoptedIsLast = adopted_ != SIZE_MAX && adopted_ + 1 == texts_.size();
+  if (adoptedIsLast && (segments_.empty() || segments_.back().text != adopted_)) {
+    texts_.pop_back();
+    adopted_ = SIZE_MAX;
+  }
+  Changed();
+}
+
 void EntryList::ReleaseSpareRows() noexcept {
   // A copy of the rows would briefly need them twice; up to an eighth spare
   // is cheaper to keep.

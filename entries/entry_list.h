@@ -93,6 +93,9 @@ class EntryList {
   // Gives back the room that a generous Reserve left unused, when that is
   // worth a copy of the rows; room never used costs no memory pages.
   void ReleaseSpareRows() noexcept;
+  // Takes back the rows from `count` on, which a read that failed halfway
+  // had added, and the text it adopted for them.
+  void DropRowsFrom(std::size_t count);
   // Takes over a whole text so that rows can point into it: returns the kept
   // text, whose bytes stay put.
   std::string_view AdoptText(std::string&& text);

@@ -17,19 +17,21 @@ void ForEachEntry(std::string_view text, Sink sink) {
   }
 }
 
-// At most this many lines: every LF ends one, so does every CR that no LF
-// follows, and a last line may have no break. memchr goes through the text a
-// word or a vector at a time, several times faster than parsing it, so the
-// rows get their room once and the text is parsed once.
-std::size_t LineCountBound(std::string_view text) {
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
-  std::size_t lines = 1;
-  for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr; ++p)
-    ++lines;
-  for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\r', end - p))) != nullptr; ++p)
-    if (p + 1 == end || p[1] != '\n') ++lines;
-  return lines;
+// Room for the rows of a text: one per LF, the line break of nearly every
+// hosts file; a text without any LF counts its CRs instead. memchr goes
+// through the text a word or a vector at a time, much faster than parsing
+// it, so the text is parsed once. Lines beyond the count (lone CRs among
+// LFs) make the rows grow.
+std::size_t RowRoomFor(std::string_view text) {
+  const auto count = [text](char c) {
+    const char* const end = text.data() + text.size();
+    std::size_t found = 0;
+    for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, c, end - p))) != nullptr; ++p)
+      ++found;
+    return found;
+  };
+  const std::size_t feeds = count('\n');
+  return (feeds > 0 ? feeds : count('\r')) + 1;  // a last line may have no break
 }
 
 }  // namespace
@@ -72,19 +74,31 @@ void AdoptHostsText(std::string&& text, EntryList& list) {
     }
   }
   if (firstEntry == text.size()) return;
-  list.Reserve(LineCountBound(std::string_view(text).substr(firstEntry)), 0);
+  const std::size_t before = list.Count();
+  list.Reserve(RowRoomFor(std::string_view(text).substr(firstEntry)), 0);
   // A short text moves into the list by copy, so views are taken only now.
   const std::string_view kept = list.AdoptText(std::move(text));
-  ForEachEntry(kept.substr(firstEntry),
-               [&](const HostsEntryView& e) { list.AppendAdopted(e.targetIP, e.sourceDomain); });
+  try {
+    ForEachEntry(kept.substr(firstEntry),
+                 [&](const HostsEntryView& e) { list.AppendAdopted(e.targetIP, e.sourceDomain); });
+  } catch (...) {
+    list.DropRowsFrom(before);  // a read adds all its rows or none
+    throw;
+  }
   list.ReleaseSpareRows();
 }
 
 void AppendHostsText(std::string_view text, EntryList& list) {
   text = text.substr(0, text.find('\0'));  // the text ends at its first NUL
   // The fields take at most the text's bytes; room not used is never touched.
-  list.Reserve(LineCountBound(text), text.size());
-  ForEachEntry(text, [&](const HostsEntryView& e) { list.Append(e.targetIP, e.sourceDomain); });
+  const std::size_t before = list.Count();
+  list.Reserve(RowRoomFor(text), text.size());
+  try {
+    ForEachEntry(text, [&](const HostsEntryView& e) { list.Append(e.targetIP, e.sourceDomain); });
+  } catch (...) {
+    list.DropRowsFrom(before);
+    throw;
+  }
   list.ReleaseSpareRows();
 }
 

@@ -7,6 +7,7 @@
 #include "entries/hosts_text_writer.h"
 #include "support/hosts_text.h"
 #include "support/allocation_probe.h"
+#include "support/entry_rows.h"
 #include "support/hosts_generator.h"
 
 namespace vantrel {
@@ -14,6 +15,7 @@ namespace {
 
 using namespace std::string_literals;
 using testing::HostsText;
+using testing::RowsOf;
 
 std::vector<std::string> Lines(std::string_view text) {
   std::vector<std::string> lines;
@@ -128,6 +130,44 @@ TEST(AdoptHostsText, KeepsTheTextOnlyWhenRowsPointIntoIt) {
   AdoptHostsText("short 1\nx", list);  // shorter than a string's inline buffer
   ASSERT_EQ(list.Count(), 1u);
   EXPECT_EQ(list.Row(0), (HostsEntry{"short", "1"}));
+}
+
+// Room is made for one row per LF; lone CRs among LFs end further lines, for
+// which the rows grow. Whichever allocation fails, the list gets every row of
+// the text or none.
+TEST(AdoptHostsText, LinesBeyondTheRoomMadeGrowTheRowsAllOrNone) {
+  std::string text = "# header\n";
+  std::vector<HostsEntry> expected = {{"0.0.0.0", "kept"}};
+  for (int i = 0; i < 40; ++i) {
+    text += "10.0.0." + std::to_string(i) + " h" + std::to_string(i) + (i % 8 == 0 ? "\n" : "\r");
+    expected.push_back({"10.0.0." + std::to_string(i), "h" + std::to_string(i)});
+  }
+  for (const bool adopt : {true, false}) {
+    for (std::size_t allowed = 0;; ++allowed) {
+      EntryList list;
+      list.Append("0.0.0.0", "kept");
+      bool failed = false;
+      {
+        testing::FailingAllocation failure(allowed);
+        try {
+          if (adopt)
+            AdoptHostsText(std::string(text), list);
+          else
+            AppendHostsText(text, list);
+        } catch (const std::bad_alloc&) {
+          failed = true;
+        }
+      }
+      if (failed) {
+        ASSERT_EQ(RowsOf(list), (std::vector<HostsEntry>{{"0.0.0.0", "kept"}})) << adopt << " " << allowed;
+        list.SelectAll();
+        EXPECT_EQ(list.SelectedCount(), 1u);
+        continue;
+      }
+      EXPECT_EQ(RowsOf(list), expected) << adopt;
+      break;
+    }
+  }
 }
 
 // A file whose first NUL hides megabytes of entries: they are neither read
