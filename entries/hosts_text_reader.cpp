@@ -1,7 +1,6 @@
 #include "entries/hosts_text_reader.h"
 
 #include <cstdint>
-#include <cstring>
 
 namespace vantrel {
 namespace {
@@ -18,20 +17,13 @@ void ForEachEntry(std::string_view text, Sink sink) {
 }
 
 // Room for the rows of a text: one per LF, the line break of nearly every
-// hosts file; a text without any LF counts its CRs instead. memchr goes
-// through the text a word or a vector at a time, much faster than parsing
-// it, so the text is parsed once. Lines beyond the count (lone CRs among
-// LFs) make the rows grow.
+// hosts file; a text without any LF counts its CRs instead. Counting goes
+// many times faster than parsing, so the text is parsed once. Lines beyond
+// the count (lone CRs among LFs) make the rows grow.
 std::size_t RowRoomFor(std::string_view text) {
-  const auto count = [text](char c) {
-    const char* const end = text.data() + text.size();
-    std::size_t found = 0;
-    for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, c, end - p))) != nullptr; ++p)
-      ++found;
-    return found;
-  };
-  const std::size_t feeds = count('\n');
-  return (feeds > 0 ? feeds : count('\r')) + 1;  // a last line may have no break
+  const char* const end = text.data() + text.size();
+  const std::size_t feeds = byte_scan::CountByte(text.data(), end, '\n');
+  return (feeds > 0 ? feeds : byte_scan::CountByte(text.data(), end, '\r')) + 1;  // a last line may have no break
 }
 
 }  // namespace
