@@ -50,6 +50,17 @@ inline const char* FindLineStop(const char* from, const char* end) {
       [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
 }
 
+// First blank, tab, CR, LF or NUL: the end of a word.
+inline const char* FindWordStop(const char* from, const char* end) {
+  return FindFirst(
+      from, end,
+      [](std::uint64_t w) {
+        return MatchBytes(w, ' ') | MatchBytes(w, '\t') | MatchBytes(w, '\r') | MatchBytes(w, '\n') |
+               MatchBytes(w, 0);
+      },
+      [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; });
+}
+
 // First blank or tab.
 inline const char* FindSeparator(const char* from, const char* end) {
   return FindFirst(

@@ -7,12 +7,30 @@ namespace {
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
 
+// The entries of a text, as HostsLines and ParseHostsLine would give them,
+// in one walk: the words are found on the way to the line's end, so most
+// bytes are looked at once.
 template <class Sink>
 void ForEachEntry(std::string_view text, Sink sink) {
-  HostsLines lines(text);
-  std::string_view line;
-  while (lines.Next(line)) {
-    if (const auto entry = ParseHostsLine(line)) sink(*entry);
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at != end && *at != '\0') {
+    const char* const lineStart = at;
+    const char* const ipEnd = byte_scan::FindWordStop(lineStart, end);
+    const char* stop = ipEnd;
+    if (ipEnd != end && IsSeparator(*ipEnd) && *lineStart != '#') {
+      const char* domainStart = ipEnd;
+      while (domainStart != end && IsSeparator(*domainStart)) ++domainStart;
+      stop = byte_scan::FindWordStop(domainStart, end);
+      if (stop != domainStart) {
+        sink(HostsEntryView{std::string_view(lineStart, static_cast<std::size_t>(ipEnd - lineStart)),
+                            std::string_view(domainStart, static_cast<std::size_t>(stop - domainStart))});
+      }
+    }
+    if (stop != end && IsSeparator(*stop)) stop = byte_scan::FindLineStop(stop, end);  // the rest of the line
+    at = stop;
+    if (at != end && *at == '\r') ++at;
+    if (at != end && *at == '\n') ++at;
   }
 }
 

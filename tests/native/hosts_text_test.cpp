@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,28 @@ TEST(ParseHostsLine, TakesTheFirstTwoWords) {
     if (!entry) continue;
     EXPECT_EQ(entry->targetIP, c.ip) << ::testing::PrintToString(c.line);
     EXPECT_EQ(entry->sourceDomain, c.domain) << ::testing::PrintToString(c.line);
+  }
+}
+
+// The reader finds the words on its way through each line; it must give
+// what splitting into lines and parsing each one gives, on texts made of
+// the bytes that matter in every order.
+TEST(AppendHostsText, GivesWhatTheLinesAndTheirParsingGive) {
+  std::mt19937 random(5);
+  const char alphabet[] = {'a', 'b', ' ', '\t', '\r', '\n', '#', '\0', '\x0B', '\xA0'};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const std::size_t length = random() % 40;
+    for (std::size_t i = 0; i < length; ++i) text.push_back(alphabet[random() % sizeof alphabet]);
+    std::vector<HostsEntry> expected;
+    for (const std::string& line : Lines(text)) {
+      if (const auto entry = ParseHostsLine(line))
+        expected.push_back({std::string(entry->targetIP), std::string(entry->sourceDomain)});
+    }
+    ASSERT_EQ(Read(text), expected) << ::testing::PrintToString(text);
+    EntryList adopted;
+    AdoptHostsText(std::string(text), adopted);
+    ASSERT_EQ(RowsOf(adopted), expected) << ::testing::PrintToString(text);
   }
 }
 
