@@ -91,36 +91,53 @@ KeyList BuildKeyList(const EntryList& entries, const Collation& collation) {
   // keys. Equal ones are asked once more of the comparison, so that a row
   // goes only when the comparison calls it equal to the row kept before it;
   // only repeats cost a call.
+  std::vector<std::uint8_t> sameSortKey(count, 0);
+  SplitInTwoHalves(count, [&](int, std::size_t begin, std::size_t end) {
+    constexpr std::size_t kAhead = 8;  // rows in sorted order lie all over memory
+    for (std::size_t i = std::max<std::size_t>(begin, 1); i < end; ++i) {
+      if (i + kAhead < end) __builtin_prefetch(keys[order[i + kAhead]].data);
+      sameSortKey[i] = SameBytes(keys[order[i - 1]], keys[order[i]]) ? 1 : 0;
+    }
+  });
   KeyList list;
   list.firstRows.reserve(count);
-  constexpr std::size_t kAhead = 8;  // rows in sorted order lie all over memory
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) __builtin_prefetch(keys[order[i + kAhead]].data);
     const std::uint32_t row = order[i];
-    if (i == 0 || !SameBytes(keys[order[i - 1]], keys[row]) ||
-        collation.Compare(KeyOf(entries, list.firstRows.back()), KeyOf(entries, row)) != 0) {
+    if (!sameSortKey[i] || collation.Compare(KeyOf(entries, list.firstRows.back()), KeyOf(entries, row)) != 0)
       list.firstRows.push_back(row);
-    }
   }
   return list;
 }
 
 void RebuildFromKeys(EntryList& entries, const KeyList& keys) {
   // The kept keys become one text that the new rows point into: no copy per
-  // row. Its room is made once, for the keys of all rows (one pass in row
-  // order); what the removed rows' keys would take is never touched.
-  std::size_t allKeyBytes = 0;
-  entries.ForEachRow([&allKeyBytes](std::string_view targetIP, std::string_view sourceDomain) {
-    allKeyBytes += targetIP.size() + 1 + sourceDomain.size();
+  // row. Every key's place in it is known first (the lengths in one pass in
+  // row order), so that two threads can copy the keys, which lie all over
+  // memory in key order.
+  std::vector<std::uint32_t> keyLengths;
+  keyLengths.reserve(entries.Count());
+  entries.ForEachRow([&keyLengths](std::string_view targetIP, std::string_view sourceDomain) {
+    keyLengths.push_back(static_cast<std::uint32_t>(std::min<std::size_t>(
+        UINT32_MAX, targetIP.size() + 1 + sourceDomain.size())));
   });
-  std::string text;
-  text.reserve(allKeyBytes);
   std::vector<std::size_t> keyEnds;
   keyEnds.reserve(keys.Count());
+  std::size_t textBytes = 0;
   for (const std::uint32_t row : keys.firstRows) {
-    AppendKey(text, entries.TargetIP(row), entries.SourceDomain(row));
-    keyEnds.push_back(text.size());
+    textBytes += keyLengths[row];
+    keyEnds.push_back(textBytes);
   }
+  if (textBytes > UINT32_MAX) throw std::length_error("Entries too long");
+  std::string text(textBytes, '\0');
+  SplitInTwoHalves(keys.Count(), [&](int, std::size_t begin, std::size_t end) {
+    std::string key;
+    for (std::size_t i = begin; i < end; ++i) {
+      const std::uint32_t row = keys.firstRows[i];
+      key.clear();
+      AppendKey(key, entries.TargetIP(row), entries.SourceDomain(row));
+      key.copy(text.data() + keyEnds[i] - key.size(), key.size());
+    }
+  });
 
   EntryList rebuilt;
   rebuilt.AdoptRows(std::move(text), keys.Count(), [&keyEnds](std::string_view kept, auto&& append) {
