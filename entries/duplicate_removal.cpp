@@ -18,8 +18,8 @@ struct SortKeyBlock {
   std::size_t capacity = 0;
   std::vector<std::uint64_t> offsets;  // where each key starts, then where the last ends
 
-  void Grow(std::size_t needed) {
-    const std::size_t capacity2 = std::max(capacity * 2, needed);
+  // Moves the keys made so far to a block of `capacity2` bytes.
+  void Resize(std::size_t capacity2) {
     std::unique_ptr<unsigned char[]> bigger(new unsigned char[capacity2]);
     if (!offsets.empty()) std::memcpy(bigger.get(), bytes.get(), offsets.back());
     bytes = std::move(bigger);
@@ -32,16 +32,25 @@ SortKeyBlock MakeSortKeys(const EntryList& entries, const Collation& collation, 
   SortKeyBlock block;
   block.offsets.reserve(end - begin + 1);
   block.offsets.push_back(0);
-  // Room for typical keys of some twenty-odd bytes of text; grows when short.
-  block.Grow((end - begin) * 64 + 256);
+  // A first guess of the room; once the first rows have shown how long
+  // their keys are (Windows makes some 70 bytes from a 30-byte key), the room
+  // is made to fit the rest. Moving a few thousand keys then is cheap;
+  // moving them all near the end would touch the whole block again.
+  constexpr std::size_t kSample = 4096;
+  const std::size_t rows = end - begin;
+  block.Resize(std::min(rows, kSample) * 128 + 256);
+  std::size_t done = 0;
   std::string key;  // one row's key text at a time
   entries.ForEachRowIn(begin, end, [&](std::string_view targetIP, std::string_view sourceDomain) {
+    if (++done == kSample && rows > kSample) {
+      block.Resize(std::max(block.capacity, block.offsets.back() / kSample * rows / 8 * 9 + 256));
+    }
     key.clear();
     AppendKey(key, targetIP, sourceDomain);
     const std::size_t used = block.offsets.back();
     std::size_t length = collation.SortKey(key, block.bytes.get() + used, block.capacity - used);
     if (length > block.capacity - used) {
-      block.Grow(used + length);
+      block.Resize(std::max(block.capacity * 2, used + length));
       length = collation.SortKey(key, block.bytes.get() + used, block.capacity - used);
     }
     block.offsets.push_back(used + length);

@@ -138,8 +138,10 @@ int main(int argc, char** argv) {
     start = Clock::now();
     vantrel::RebuildFromKeys(entries, kept);
     const double rebuild = MillisecondsSince(start);
-    std::printf("parts: sort keys %.0f ms, byte sort %.0f ms (both: %.0f ms of the key list's %.0f ms), "
-                "rebuild %.0f ms\n", keyPass, sort, keyPass + sort, grouping, rebuild);
+    std::printf("parts: sort keys %.0f ms (%.1f bytes a key), byte sort %.0f ms (both: %.0f ms of the key "
+                "list's %.0f ms), rebuild %.0f ms\n",
+                keyPass, static_cast<double>(blocks[0].size() + blocks[1].size()) / static_cast<double>(keys.size()),
+                sort, keyPass + sort, grouping, rebuild);
     form.UpdateEntryCount();
   }
   std::printf("select all: %.1f ms\n", click(&vantrel::TForm1::btnselallClick));

@@ -55,6 +55,18 @@ TEST(DuplicateRemoval, ManyRowsMatchThePlainComparison) {
   EXPECT_EQ(testing::RowsOf(rows), expected);
 }
 
+TEST(DuplicateRemoval, KeysLongerThanTheRoomGuessedStillGroup) {
+  EntryList rows;
+  for (int i = 0; i < 300; ++i) {
+    const std::string domain(static_cast<std::size_t>(100 + 97 * (i % 150)), static_cast<char>('a' + i % 3));
+    rows.Append(std::to_string(i % 7), i % 2 == 0 ? domain : "X" + domain);
+  }
+  const testing::FakeCollation fake;
+  const IcuCollation icu("en_US");
+  for (const Collation* collation : std::vector<const Collation*>{&fake, &icu})
+    EXPECT_EQ(BuildKeyList(rows, *collation).firstRows, testing::ReferenceFirstRows(rows, *collation));
+}
+
 TEST(DuplicateRemoval, RebuildSplitsEachKeyAtItsFirstEqualsSign) {
   EntryList rows;
   rows.Append("1=2", "host");
