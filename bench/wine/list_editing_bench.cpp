@@ -135,13 +135,23 @@ int main(int argc, char** argv) {
     start = Clock::now();
     const vantrel::KeyList kept = vantrel::BuildKeyList(entries, collation);
     const double grouping = MillisecondsSince(start);
+    // The same rebuild on a list that no view shows: what the rows cost
+    // without the list view taking the new count.
+    double detachedRebuild = 0;
+    {
+      vantrel::EntryList detached;
+      vantrel::AppendHostsText(text, detached);
+      start = Clock::now();
+      vantrel::RebuildFromKeys(detached, kept);
+      detachedRebuild = MillisecondsSince(start);
+    }
     start = Clock::now();
     vantrel::RebuildFromKeys(entries, kept);
     const double rebuild = MillisecondsSince(start);
     std::printf("parts: sort keys %.0f ms (%.1f bytes a key), byte sort %.0f ms (both: %.0f ms of the key "
-                "list's %.0f ms), rebuild %.0f ms\n",
+                "list's %.0f ms), rebuild %.0f ms (%.0f ms of a list without a view)\n",
                 keyPass, static_cast<double>(blocks[0].size() + blocks[1].size()) / static_cast<double>(keys.size()),
-                sort, keyPass + sort, grouping, rebuild);
+                sort, keyPass + sort, grouping, rebuild, detachedRebuild);
     form.UpdateEntryCount();
   }
   std::printf("select all: %.1f ms\n", click(&vantrel::TForm1::btnselallClick));
