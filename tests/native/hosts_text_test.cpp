@@ -162,8 +162,11 @@ TEST(AdoptHostsText, LinesBeyondTheRoomMadeGrowTheRowsAllOrNone) {
   std::string text = "# header\n";
   std::vector<HostsEntry> expected = {{"0.0.0.0", "kept"}};
   for (int i = 0; i < 40; ++i) {
-    text += "10.0.0." + std::to_string(i) + " h" + std::to_string(i) + (i % 8 == 0 ? "\n" : "\r");
-    expected.push_back({"10.0.0." + std::to_string(i), "h" + std::to_string(i)});
+    // Appended piece by piece: GCC 12 warns falsely on "literal" + std::string&&.
+    const std::string ip = std::string("10.0.0.").append(std::to_string(i));
+    const std::string name = std::string("h").append(std::to_string(i));
+    text.append(ip).append(" ").append(name).append(i % 8 == 0 ? "\n" : "\r");
+    expected.push_back({ip, name});
   }
   for (const bool adopt : {true, false}) {
     for (std::size_t allowed = 0;; ++allowed) {
