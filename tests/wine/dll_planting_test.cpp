@@ -12,24 +12,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "win32/handles.h"
+#include "program_process.h"
 
 namespace vantrel::win32 {
 namespace {
 
 const char* const kPlantedDlls[] = {"uxtheme.dll", "version.dll"};
 
-// Wine shows the Unix root as drive Z:.
-std::string WinePath(std::string unixPath) {
-  for (char& c : unixPath) {
-    if (c == '/') c = '\\';
-  }
-  return "Z:" + unixPath;
-}
+using testing::StartedProgram;
+using testing::StartProgram;
+using testing::WaitForExit;
+using testing::WaitForMainWindow;
+using testing::WinePath;
 
 bool FileExists(const std::string& path) {
   return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -104,67 +101,12 @@ class NativeFirst {
   std::string key_;
 };
 
-struct Started {
-  UniqueHandle process;
-  DWORD id = 0;
-};
-
-Started Start(const std::string& exe, const std::string& folder) {
-  std::string commandLine = "\"" + exe + "\"";
-  STARTUPINFOA startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                      &startup, &info)) {
-    ADD_FAILURE() << "cannot start " << exe << ", error " << GetLastError();
-    return {};
-  }
-  const UniqueHandle thread(info.hThread);
-  return {UniqueHandle(info.hProcess), info.dwProcessId};
-}
-
-struct WindowSearch {
-  DWORD processId;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK FindMainWindow(HWND window, LPARAM context) {
-  auto* search = reinterpret_cast<WindowSearch*>(context);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  char title[64] = {};
-  GetWindowTextA(window, title, sizeof(title));
-  if (owner == search->processId && strncmp(title, "Vantrel V", 9) == 0) {
-    search->found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// Polls for the main window until it shows, the process ends or time runs out.
-HWND WaitForMainWindow(const Started& app, DWORD timeoutMs) {
-  for (DWORD waited = 0; waited < timeoutMs; waited += 100) {
-    WindowSearch search{app.id};
-    EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
-    if (search.found != nullptr) return search.found;
-    if (WaitForSingleObject(app.process.get(), 100) == WAIT_OBJECT_0) return nullptr;
-  }
-  return nullptr;
-}
-
-bool WaitForExit(const Started& app, DWORD timeoutMs) {
-  if (WaitForSingleObject(app.process.get(), timeoutMs) == WAIT_OBJECT_0) return true;
-  TerminateProcess(app.process.get(), 1);
-  WaitForSingleObject(app.process.get(), 5000);
-  return false;
-}
-
 TEST(DllPlanting, VantrelIgnoresDllsPlantedBesideIt) {
   const TempFolder folder;
   const std::string name = "vantrel_planting.exe";
   const std::string exe = PlantBeside(folder, WinePath(VANTREL_EXE_UNIX_PATH), name);
   const NativeFirst order(name, {"uxtheme"});
-  const Started app = Start(exe, folder.Path());
+  const StartedProgram app = StartProgram(exe, folder.Path());
   ASSERT_TRUE(app.process);
 
   const HWND window = WaitForMainWindow(app, 15000);
@@ -184,7 +126,7 @@ TEST(DllPlanting, UnprotectedProgramLoadsThePlantedDlls) {
   const std::string name = "planting_probe.exe";
   const std::string probe = PlantBeside(folder, WinePath(VANTREL_PLANTED_UNIX_DIR) + "\\" + name, name);
   const NativeFirst order(name, {"uxtheme", "version"});
-  const Started app = Start(probe, folder.Path());
+  const StartedProgram app = StartProgram(probe, folder.Path());
   ASSERT_TRUE(app.process);
   ASSERT_TRUE(WaitForExit(app, 15000));
 
