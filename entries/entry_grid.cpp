@@ -3,11 +3,6 @@
 #include <stdexcept>
 
 namespace vantrel {
-namespace {
-
-constexpr std::string_view kHeader[EntryGrid::kColumns] = {"Target IP", "Source Domain"};
-
-}  // namespace
 
 EntryGrid::EntryGrid() = default;
 
@@ -23,7 +18,7 @@ std::size_t EntryGrid::CellKey(std::size_t row, std::size_t column) const {
 }
 
 std::string_view EntryGrid::Cell(std::size_t row, std::size_t column) const {
-  if (row == 0 && column < kColumns) return kHeader[column];
+  if (row == 0 && column < kColumns) return kEntryColumns[column].title;
   const std::size_t key = CellKey(row, column);
   if (!written_.empty()) {
     const auto it = written_.find(key);

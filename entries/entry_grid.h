@@ -9,15 +9,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "entries/entry_columns.h"
 #include "entries/entry_list.h"
+#include "platform/grid_cells.h"
 
 namespace vantrel {
 
-class EntryGrid {
+class EntryGrid : public GridCells {
  public:
-  static constexpr std::size_t kColumns = 2;
+  static constexpr std::size_t kColumns = kEntryColumns.size();
   static constexpr std::size_t kCreatedRows = 100;  // the header and 99 empty rows
-  static constexpr int kColumnWidths[kColumns] = {120, 352};
 
   enum class Mode { Add, Edit };
 
@@ -25,26 +26,27 @@ class EntryGrid {
   EntryGrid();
 
   // 0 is add mode, any other value edit mode.
-  void Forminit(int mode);
+  void Forminit(int mode) override;
   Mode GetMode() const { return mode_; }
-  std::string Caption() const;
+  bool EditMode() const override { return mode_ == Mode::Edit; }
+  std::string Caption() const override;
   // The hint about deleting by emptying a row shows in edit mode only.
-  bool InfoShown() const { return mode_ == Mode::Edit; }
+  bool InfoShown() const override { return mode_ == Mode::Edit; }
   static constexpr const char* kInfoText = "To delete an entry, just delete the content of the row.";
 
   // Rows including the header row 0. Never changed by editing.
-  std::size_t RowCount() const { return rowCount_; }
+  std::size_t RowCount() const override { return rowCount_; }
 
   // Row 0 holds the column titles and is not editable.
-  std::string_view Cell(std::size_t row, std::size_t column) const;
-  void SetCell(std::size_t row, std::size_t column, std::string_view text);
+  std::string_view Cell(std::size_t row, std::size_t column) const override;
+  void SetCell(std::size_t row, std::size_t column, std::string_view text) override;
 
   // Edit mode: exactly one row per entry of the list, in list order, after
   // the header; replaces whatever the rows held.
   void FillFrom(const EntryList& list);
 
-  bool EntriesAccepted() const { return accepted_; }
-  void SetEntriesAccepted(bool accepted) { accepted_ = accepted; }
+  bool EntriesAccepted() const override { return accepted_; }
+  void SetEntriesAccepted(bool accepted) override { accepted_ = accepted; }
 
  private:
   std::size_t CellKey(std::size_t row, std::size_t column) const;

@@ -3,9 +3,9 @@
 // the entry grid dialog.
 #include <string>
 
-namespace vantrel {
+#include "platform/grid_cells.h"
 
-class EntryGrid;  // the entry grid dialog's cells, in entries/
+namespace vantrel {
 
 // One of the window's shared file dialogs (sd, od). Commands set the title,
 // filter and folder before each use; fileName keeps the last choice.
@@ -35,7 +35,7 @@ class UserInterface {
   // Shows the entry grid dialog on these cells and returns once it has
   // closed; the main window takes no input meanwhile. OK marks the cells
   // accepted; Cancel and the close box leave them as they are.
-  virtual void ShowEntryGrid(EntryGrid& cells) = 0;
+  virtual void ShowEntryGrid(GridCells& cells) = 0;
 };
 
 }  // namespace vantrel

@@ -7,14 +7,14 @@
 #include <functional>
 #include <memory>
 
-#include "entries/entry_grid.h"
+#include "platform/grid_cells.h"
 #include "win32/handles.h"
+#include "win32/owned_window.h"
 #include "win32/string_grid.h"
-#include "win32/window_routing.h"
 
 namespace vantrel::win32 {
 
-class Taddentriesfrm {
+class Taddentriesfrm : public OwnedWindow {
  public:
   static constexpr int kClientWidth = 512;
   static constexpr int kClientHeight = 508;
@@ -25,8 +25,8 @@ class Taddentriesfrm {
   static constexpr int kInfoId = 203;
 
   // A hidden dialog owned by `owner` (the main window), on these cells.
-  Taddentriesfrm(HWND owner, EntryGrid& cells);
-  ~Taddentriesfrm();
+  Taddentriesfrm(HWND owner, GridCells& cells);
+  ~Taddentriesfrm() override;
   Taddentriesfrm(const Taddentriesfrm&) = delete;
   Taddentriesfrm& operator=(const Taddentriesfrm&) = delete;
 
@@ -36,6 +36,8 @@ class Taddentriesfrm {
   void Forminit(int mode);
   // Shows the dialog and returns once it has closed; the owner takes no
   // input meanwhile. `onShown` runs once the dialog is up (tests drive it).
+  // Should the loop itself fail, the unexpected-error box shows and the
+  // dialog ends as if cancelled, the owner enabled again.
   void ShowModal(const std::function<void(HWND)>& onShown = {});
 
   void btncloseClick();
@@ -48,36 +50,26 @@ class Taddentriesfrm {
   void DispatchDialogMessage(MSG& message);
   void Show();
 
-  HWND Handle() const { return hwnd_; }
   StringGrid& grid() { return *grid_; }
   HWND btnclose() const { return btnclose_; }
   HWND btncancel() const { return btncancel_; }
   HWND lblinfo() const { return lblinfo_; }
 
  private:
-  template <class Owner>
-  friend LRESULT CALLBACK RouteToOwner(HWND, UINT, WPARAM, LPARAM);
-  void WindowAttached(HWND hwnd) { hwnd_ = hwnd; }
-  void WindowGone() {
-    hwnd_ = nullptr;
-    closed_ = true;
-  }
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void WindowGone() override { closed_ = true; }
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnCommand(int id, int code);
   void CreateControls();
-  HWND CreateChild(const char* className, const char* text, DWORD style, int left, int top,
-                   int width, int height, int id);
+  void RunModalLoop();
 
-  EntryGrid& cells_;
+  GridCells& cells_;
   HWND owner_;
-  HWND hwnd_ = nullptr;
   HWND btnclose_ = nullptr;
   HWND btncancel_ = nullptr;
   HWND lblinfo_ = nullptr;
   std::unique_ptr<StringGrid> grid_;
   UniqueFont font_;
   bool closed_ = false;
-  HWND lastFocus_ = nullptr;  // the control to give the focus back on activation
   std::function<void(HWND)> onShown_;
 };
 

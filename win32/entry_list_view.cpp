@@ -4,18 +4,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "entries/entry_columns.h"
 
 namespace vantrel::win32 {
 namespace {
 
-constexpr int kTargetColumnWidth = 120;
-constexpr int kDomainColumnWidth = 352;
-
-void AddColumn(HWND list, int index, const char* header, int width) {
+void AddColumn(HWND list, int index, const EntryColumn& entryColumn) {
+  std::string header(entryColumn.title);  // the control wants it NUL-terminated
   LVCOLUMNA column{};
   column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-  column.pszText = const_cast<char*>(header);
-  column.cx = width;
+  column.pszText = header.data();
+  column.cx = entryColumn.width;
   column.iSubItem = index;
   ListView_InsertColumn(list, index, &column);
 }
@@ -31,6 +33,7 @@ EntryListView::EntryListView(HWND parent, const RECT& bounds, int controlId, Ent
       WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_NOSORTHEADER,
       bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), GetModuleHandleA(nullptr), nullptr);
+  if (hwnd_ == nullptr) throw std::runtime_error("Cannot create the window");
   ListView_SetExtendedListViewStyle(hwnd_, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT |
                                                LVS_EX_DOUBLEBUFFER);
   // The control draws the selection from its own record, which Refresh keeps
@@ -38,16 +41,22 @@ EntryListView::EntryListView(HWND parent, const RECT& bounds, int controlId, Ent
   // the callback mask, leaves the control's gestures working on a record that
   // disagrees with what is shown: a click on a row it thinks selected then
   // deselects everything.)
-  AddColumn(hwnd_, 0, "Target IP", kTargetColumnWidth);
-  AddColumn(hwnd_, 1, "Source Domain", kDomainColumnWidth);
-  Refresh();
+  try {
+    for (std::size_t index = 0; index < kEntryColumns.size(); ++index)
+      AddColumn(hwnd_, static_cast<int>(index), kEntryColumns[index]);
+    Refresh();
+  } catch (...) {
+    DestroyWindow(hwnd_);  // the destructor will not run
+    throw;
+  }
 }
 
 EntryListView::~EntryListView() {
-  if (hwnd_ != nullptr && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+  if (hwnd_ != nullptr) DestroyWindow(hwnd_);
 }
 
 void EntryListView::Refresh() {
+  if (hwnd_ == nullptr) return;
   const int count = static_cast<int>(std::min<std::size_t>(entries_.Count(), INT_MAX));
   const int shown = ListView_GetItemCount(hwnd_);
   if (shown != count) {

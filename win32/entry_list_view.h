@@ -21,6 +21,7 @@ namespace vantrel::win32 {
 
 class EntryListView {
  public:
+  // Throws, leaving no control, when Windows cannot make it.
   EntryListView(HWND parent, const RECT& bounds, int controlId, EntryList& entries);
   ~EntryListView();
   EntryListView(const EntryListView&) = delete;
@@ -33,6 +34,8 @@ class EntryListView {
   void Refresh();
   // The parent forwards the list view's WM_NOTIFY messages here.
   LRESULT OnNotify(NMHDR* header);
+  // The parent window was destroyed, and the control with it.
+  void ParentGone() { hwnd_ = nullptr; }
 
  private:
   void FillDisplayInfo(LVITEMA& item) const;

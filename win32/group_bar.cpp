@@ -2,9 +2,10 @@
 
 #include <commctrl.h>
 
+#include <memory>
+
 #include "app/item_tooltip.h"
 #include "win32/dc_scopes.h"
-#include "win32/window_routing.h"
 
 namespace vantrel::win32 {
 namespace {
@@ -19,24 +20,20 @@ int SignedHigh(LPARAM value) { return static_cast<short>(HIWORD(value)); }
 
 GroupBar::GroupBar(HWND parent, const RECT& bounds, CommandPanel& panel, ItemClick onItemClick)
     : panel_(panel), onItemClick_(std::move(onItemClick)) {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
   // No class cursor: WM_SETCURSOR picks the arrow or the hand per spot; no
-  // brush: every pixel is painted off-screen.
-  RegisterOwnedWindowClass<GroupBar>(kWindowClass, nullptr, nullptr);
-  // WS_CLIPSIBLINGS: the Exit button lies over the panel's corner and must
-  // not be painted over.
-  CreateWindowExA(0, kWindowClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_BORDER |
-                                           WS_VSCROLL,
-                  bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
-                  parent, nullptr, instance, this);
-
-  tooltip_.emplace(hwnd_);
-  Relayout();
+  // brush: every pixel is painted off-screen. WS_CLIPSIBLINGS: the Exit
+  // button lies over the panel's corner and must not be painted over.
+  CreateOwned(WindowClass{kWindowClass}, 0,
+              WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_BORDER | WS_VSCROLL, bounds, parent, 0);
+  Complete([&] {
+    tooltip_.emplace(Handle());
+    Relayout();
+  });
 }
 
 GroupBar::~GroupBar() {
+  Detach();
   tooltip_.reset();
-  if (hwnd_ != nullptr && IsWindow(hwnd_)) DestroyWindow(hwnd_);
 }
 
 void GroupBar::Refresh() {
@@ -44,15 +41,15 @@ void GroupBar::Refresh() {
   // Painted now, not when the message loop next runs: a command may go on
   // to a message box or long work first. The paint goes through an
   // off-screen canvas, so the panel does not flicker.
-  InvalidateRect(hwnd_, nullptr, FALSE);
-  UpdateWindow(hwnd_);
+  InvalidateRect(Handle(), nullptr, FALSE);
+  UpdateWindow(Handle());
 }
 
 bool GroupBar::TakeWheelMessage(const MSG& message) {
-  if (message.message != WM_MOUSEWHEEL || hwnd_ == nullptr) return false;
+  if (message.message != WM_MOUSEWHEEL || Handle() == nullptr) return false;
   const POINT screen{SignedLow(message.lParam), SignedHigh(message.lParam)};
-  if (WindowFromPoint(screen) != hwnd_) return false;
-  SendMessageA(hwnd_, WM_MOUSEWHEEL, message.wParam, message.lParam);
+  if (WindowFromPoint(screen) != Handle()) return false;
+  SendMessageA(Handle(), WM_MOUSEWHEEL, message.wParam, message.lParam);
   return true;
 }
 
@@ -69,7 +66,7 @@ LRESULT GroupBar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;  // the paint covers everything
     case WM_NCPAINT:
-      DefWindowProcA(hwnd_, message, wParam, lParam);
+      DefaultAnswer(message, wParam, lParam);
       PaintFrame();
       return 0;
     case WM_SIZE:
@@ -101,7 +98,7 @@ LRESULT GroupBar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // Capture taken away mid-press (a dialog, another window): no click.
       if (pointer_.pressed.kind != PanelHit::Kind::Nothing) {
         pointer_.pressed = {};
-        InvalidateRect(hwnd_, nullptr, FALSE);
+        InvalidateRect(Handle(), nullptr, FALSE);
       }
       return 0;
     case WM_SETCURSOR:
@@ -114,47 +111,51 @@ LRESULT GroupBar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   // Activation on a click is the default one: the top-level window comes to
   // the front, and the panel itself never asks for the keyboard focus.
-  return DefWindowProcA(hwnd_, message, wParam, lParam);
+  return DefaultAnswer(message, wParam, lParam);
 }
 
 void GroupBar::Relayout() {
-  if (hwnd_ == nullptr || relayingOut_) return;
+  if (Handle() == nullptr || relayingOut_) return;
   // Showing or hiding the scroll bar below resizes the client area and sends
   // WM_SIZE again; the layout already allows for the bar.
-  relayingOut_ = true;
-  RECT client{};
-  GetClientRect(hwnd_, &client);
-  const bool barShown = (GetWindowLongA(hwnd_, GWL_STYLE) & WS_VSCROLL) != 0;
-  const int fullWidth = client.right + (barShown ? GetSystemMetrics(SM_CXVSCROLL) : 0);
   {
-    const ClientDc dc(hwnd_);
-    const PanelMetrics metrics = painter_.Metrics(dc.Get(), fullWidth, client.bottom);
-    std::vector<GroupShape> shapes;
-    for (const CommandGroup& group : panel_.Groups()) {
-      shapes.push_back({group.Opened(), group.Items().size()});
+    relayingOut_ = true;
+    // Cleared however the layout ends: a failed one must not stop the next.
+    const std::unique_ptr<bool, void (*)(bool*)> relayoutDone(&relayingOut_,
+                                                                [](bool* flag) { *flag = false; });
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    const bool barShown = (GetWindowLongA(Handle(), GWL_STYLE) & WS_VSCROLL) != 0;
+    const int fullWidth = client.right + (barShown ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+    {
+      const ClientDc dc(Handle());
+      const PanelMetrics metrics = painter_.Metrics(dc.Get(), fullWidth, client.bottom);
+      std::vector<GroupShape> shapes;
+      for (const CommandGroup& group : panel_.Groups()) {
+        shapes.push_back({group.Opened(), group.Items().size()});
+      }
+      layout_ = PanelLayout(metrics, shapes, [&](std::size_t g, std::size_t i, int width) {
+        return painter_.MeasureLines(dc.Get(), panel_.Groups()[g].Items()[i], width);
+      });
     }
-    layout_ = PanelLayout(metrics, shapes, [&](std::size_t g, std::size_t i, int width) {
-      return painter_.MeasureLines(dc.Get(), panel_.Groups()[g].Items()[i], width);
-    });
+    scroll_ = layout_.ClampScroll(scroll_);
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = layout_.ContentHeight() - 1;
+    info.nPage = static_cast<UINT>(client.bottom);
+    info.nPos = scroll_;
+    SetScrollInfo(Handle(), SB_VERT, &info, TRUE);
   }
-  scroll_ = layout_.ClampScroll(scroll_);
-  SCROLLINFO info{};
-  info.cbSize = sizeof(info);
-  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  info.nMin = 0;
-  info.nMax = layout_.ContentHeight() - 1;
-  info.nPage = static_cast<UINT>(client.bottom);
-  info.nPos = scroll_;
-  SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
-  relayingOut_ = false;
   UpdateHotFromCursor();
   UpdateTooltipTool();
 }
 
 void GroupBar::Paint() {
-  const PaintScope paint(hwnd_);
+  const PaintScope paint(Handle());
   RECT client{};
-  GetClientRect(hwnd_, &client);
+  GetClientRect(Handle(), &client);
   const OffscreenCanvas canvas(paint.Dc(), client.right, client.bottom);
   painter_.Paint(canvas.Dc(), client, panel_, layout_, scroll_, pointer_);
   canvas.CopyTo(paint.Dc());
@@ -162,9 +163,9 @@ void GroupBar::Paint() {
 
 // The one-pixel black frame around the panel, over the WS_BORDER edge.
 void GroupBar::PaintFrame() {
-  const WindowDc dc(hwnd_);
+  const WindowDc dc(Handle());
   RECT bounds{};
-  GetWindowRect(hwnd_, &bounds);
+  GetWindowRect(Handle(), &bounds);
   const RECT frame{0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top};
   FrameRect(dc.Get(), &frame, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
@@ -173,15 +174,15 @@ void GroupBar::ScrollTo(int offset) {
   offset = layout_.ClampScroll(offset);
   if (offset == scroll_) return;
   scroll_ = offset;
-  SetScrollPos(hwnd_, SB_VERT, scroll_, TRUE);
+  SetScrollPos(Handle(), SB_VERT, scroll_, TRUE);
   UpdateHotFromCursor();
   UpdateTooltipTool();
-  InvalidateRect(hwnd_, nullptr, FALSE);
+  InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void GroupBar::OnVScroll(int request) {
   RECT client{};
-  GetClientRect(hwnd_, &client);
+  GetClientRect(Handle(), &client);
   switch (request) {
     case SB_LINEUP:
       ScrollTo(scroll_ - kLineScrollPixels);
@@ -206,7 +207,7 @@ void GroupBar::OnVScroll(int request) {
       SCROLLINFO info{};
       info.cbSize = sizeof(info);
       info.fMask = SIF_TRACKPOS;
-      GetScrollInfo(hwnd_, SB_VERT, &info);
+      GetScrollInfo(Handle(), SB_VERT, &info);
       ScrollTo(info.nTrackPos);
       break;
     }
@@ -233,12 +234,12 @@ void GroupBar::SetHot(const PanelHit& hit) {
   if (hit == pointer_.hot) return;
   pointer_.hot = hit;
   UpdateTooltipTool();
-  InvalidateRect(hwnd_, nullptr, FALSE);
+  InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void GroupBar::OnMouseMove(int x, int y) {
   if (!trackingLeave_) {
-    TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd_, 0};
+    TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, Handle(), 0};
     trackingLeave_ = TrackMouseEvent(&track) != FALSE;
   }
   const PanelHit hit = HitAt(x, y);
@@ -257,14 +258,14 @@ void GroupBar::OnMouseLeave() {
 }
 
 void GroupBar::UpdateHotFromCursor() {
-  if (hwnd_ == nullptr) return;
+  if (Handle() == nullptr) return;
   POINT cursor{};
   GetCursorPos(&cursor);
-  if (WindowFromPoint(cursor) != hwnd_ && GetCapture() != hwnd_) {
+  if (WindowFromPoint(cursor) != Handle() && GetCapture() != Handle()) {
     SetHot({});
     return;
   }
-  ScreenToClient(hwnd_, &cursor);
+  ScreenToClient(Handle(), &cursor);
   OnMouseMove(cursor.x, cursor.y);
 }
 
@@ -273,8 +274,8 @@ void GroupBar::OnButtonDown(int x, int y) {
   if (!IsActive(hit)) return;  // static text and gaps ignore the button
   pointer_.pressed = hit;
   pointer_.hot = hit;
-  SetCapture(hwnd_);
-  InvalidateRect(hwnd_, nullptr, FALSE);
+  SetCapture(Handle());
+  InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void GroupBar::OnButtonUp(int x, int y) {
@@ -284,7 +285,7 @@ void GroupBar::OnButtonUp(int x, int y) {
   ReleaseCapture();
   const PanelHit hit = HitAt(x, y);
   SetHot(IsActive(hit) ? hit : PanelHit{});
-  InvalidateRect(hwnd_, nullptr, FALSE);
+  InvalidateRect(Handle(), nullptr, FALSE);
   if (hit != pressed) return;  // released somewhere else: nothing happens
 
   if (hit.kind == PanelHit::Kind::Caption) {
@@ -299,10 +300,10 @@ void GroupBar::OnButtonUp(int x, int y) {
 bool GroupBar::OnSetCursor(WPARAM wParam, LPARAM lParam) {
   if (LOWORD(lParam) != HTCLIENT) return false;
   // The window around the panel goes first: it shows the busy cursor.
-  if (SendMessageA(GetParent(hwnd_), WM_SETCURSOR, wParam, lParam)) return true;
+  if (SendMessageA(GetParent(Handle()), WM_SETCURSOR, wParam, lParam)) return true;
   POINT cursor{};
   GetCursorPos(&cursor);
-  ScreenToClient(hwnd_, &cursor);
+  ScreenToClient(Handle(), &cursor);
   const bool active = IsActive(HitAt(cursor.x, cursor.y));
   SetCursor(LoadCursorA(nullptr, active ? IDC_HAND : IDC_ARROW));
   return true;

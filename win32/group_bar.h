@@ -10,20 +10,19 @@
 #include "app/panel_layout.h"
 #include "win32/group_bar_painter.h"
 #include "win32/group_bar_tooltip.h"
-#include "win32/window_routing.h"
+#include "win32/owned_window.h"
 
 namespace vantrel::win32 {
 
-class GroupBar {
+class GroupBar : public OwnedWindow {
  public:
   using ItemClick = std::function<void(GroupItem&)>;
 
   GroupBar(HWND parent, const RECT& bounds, CommandPanel& panel, ItemClick onItemClick);
-  ~GroupBar();
+  ~GroupBar() override;
   GroupBar(const GroupBar&) = delete;
   GroupBar& operator=(const GroupBar&) = delete;
 
-  HWND Handle() const { return hwnd_; }
   // The model changed: lay out again and repaint.
   void Refresh();
 
@@ -39,11 +38,7 @@ class GroupBar {
   HWND Tooltip() const { return tooltip_ ? tooltip_->Handle() : nullptr; }
 
  private:
-  template <class Owner>
-  friend LRESULT CALLBACK RouteToOwner(HWND, UINT, WPARAM, LPARAM);
-  void WindowAttached(HWND hwnd) { hwnd_ = hwnd; }
-  void WindowGone() { hwnd_ = nullptr; }
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   void Relayout();
   void Paint();
@@ -65,7 +60,6 @@ class GroupBar {
   void UpdateTooltipTool();
   void UpdateHotFromCursor();
 
-  HWND hwnd_ = nullptr;
   CommandPanel& panel_;
   ItemClick onItemClick_;
   GroupBarPainter painter_;

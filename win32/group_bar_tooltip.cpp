@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <stdexcept>
+
 namespace vantrel::win32 {
 namespace {
 
@@ -23,6 +25,7 @@ GroupBarTooltip::GroupBarTooltip(HWND owner) : owner_(owner) {
                              WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner_, nullptr,
                              GetModuleHandleA(nullptr), nullptr);
+  if (tooltip_ == nullptr) throw std::runtime_error("Cannot create the window");
   TTTOOLINFOA tool = ToolInfo(owner_);
   tool.lpszText = LPSTR_TEXTCALLBACKA;  // asked at show time, so hint changes count
   SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));

@@ -9,6 +9,7 @@ namespace vantrel::win32 {
 
 class GroupBarTooltip {
  public:
+  // Throws when Windows cannot make the tooltip.
   explicit GroupBarTooltip(HWND owner);
   ~GroupBarTooltip();
   GroupBarTooltip(const GroupBarTooltip&) = delete;

@@ -11,11 +11,12 @@
 #include "win32/entry_list_view.h"
 #include "win32/group_bar.h"
 #include "win32/handles.h"
+#include "win32/owned_window.h"
 #include "win32/win32_user_interface.h"
 
 namespace vantrel::win32 {
 
-class MainWindow : public MainView {
+class MainWindow : public OwnedWindow, public MainView {
  public:
   static constexpr int kClientWidth = 748;
   static constexpr int kClientHeight = 539;
@@ -33,16 +34,20 @@ class MainWindow : public MainView {
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
-  // Builds the window and its controls (hidden) and runs FormCreate.
+  // Builds the window and its controls (hidden) and runs FormCreate. The
+  // window needs the form's models and the form this object as its view, so
+  // this is a step of its own; it throws, leaving no window, when Windows
+  // cannot make one.
   void Create(TForm1& form);
   void Show(int showCommand);
 
-  HWND Handle() const { return hwnd_; }
   HWND Label1() const { return label1_; }
   HWND lblcount() const { return lblcount_; }
   HWND lvhosts() const { return listView_ ? listView_->Handle() : nullptr; }
   HWND RzGroupBar1() const { return groupBar_ ? groupBar_->Handle() : nullptr; }
   HWND btnexit() const { return btnexit_; }
+  // The command panel's window object, for tests.
+  GroupBar* PanelWindow() const { return groupBar_.get(); }
 
   // The wheel goes to the focused window, and the panel never takes the
   // focus: the message loop hands it wheel messages over it first.
@@ -60,16 +65,13 @@ class MainWindow : public MainView {
   void Close() override;
 
  private:
-  static void RegisterWindowClass(HINSTANCE instance);
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void WindowGone() override;
+  void CreateControls(TForm1& form);
   void DrawLabel(const DRAWITEMSTRUCT& draw, UINT alignment);
-  HWND CreateChild(const char* className, const char* text, DWORD style, int left, int top,
-                   int width, int height, int id, HFONT font);
 
   Win32UserInterface& ui_;
   TForm1* form_ = nullptr;
-  HWND hwnd_ = nullptr;
   HWND label1_ = nullptr;
   HWND lblcount_ = nullptr;
   HWND btnexit_ = nullptr;
@@ -78,7 +80,6 @@ class MainWindow : public MainView {
   UniqueFont font_;
   UniqueFont boldFont_;
   bool quitOnDestroy_ = true;
-  HWND lastFocus_ = nullptr;  // the control to give the focus back on activation
 };
 
 }  // namespace vantrel::win32

@@ -6,8 +6,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "entries/entry_columns.h"
+#include "entries/grid_keys.h"
 #include "win32/dc_scopes.h"
-#include "win32/window_routing.h"
 
 namespace vantrel::win32 {
 namespace {
@@ -15,8 +16,26 @@ namespace {
 constexpr char kWindowClass[] = "VantrelStringGrid";
 constexpr int kTextInset = 2;        // text starts this far inside its cell
 constexpr int kMaxDrawnChars = 1024;  // more would never fit a cell anyway
+constexpr std::size_t kColumns = kEntryColumns.size();
 
 bool KeyDown(int key) { return GetKeyState(key) < 0; }
+
+GridKey KeyOf(WPARAM key) {
+  switch (key) {
+    case VK_TAB: return GridKey::Tab;
+    case VK_UP: return GridKey::Up;
+    case VK_DOWN: return GridKey::Down;
+    case VK_PRIOR: return GridKey::PageUp;
+    case VK_NEXT: return GridKey::PageDown;
+    case VK_HOME: return GridKey::Home;
+    case VK_END: return GridKey::End;
+    case VK_LEFT: return GridKey::Left;
+    case VK_RIGHT: return GridKey::Right;
+    case VK_RETURN: return GridKey::Enter;
+    case VK_ESCAPE: return GridKey::Escape;
+    default: return GridKey::Other;
+  }
+}
 
 void FillSolid(HDC dc, int left, int top, int right, int bottom, int colour) {
   const RECT area{left, top, right, bottom};
@@ -25,29 +44,16 @@ void FillSolid(HDC dc, int left, int top, int right, int bottom, int colour) {
 
 }  // namespace
 
-StringGrid::StringGrid(HWND parent, const RECT& bounds, int id, EntryGrid& cells, HFONT font)
+StringGrid::StringGrid(HWND parent, const RECT& bounds, int id, GridCells& cells, HFONT font)
     : cells_(cells), font_(font) {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
   // No brush: every pixel is painted off-screen.
-  RegisterOwnedWindowClass<StringGrid>(kWindowClass, LoadCursorA(nullptr, IDC_ARROW), nullptr);
-  CreateWindowExA(WS_EX_CLIENTEDGE, kWindowClass, "",
-                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_CLIPCHILDREN, bounds.left,
-                  bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
-                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
-  if (hwnd_ == nullptr) throw std::runtime_error("Cannot create the entry grid");
-  try {
-    CreateEditor(instance);
-  } catch (...) {
-    DestroyWindow(hwnd_);  // the destructor will not run: the window must not outlive this
-    throw;
-  }
+  CreateOwned(WindowClass{kWindowClass, LoadCursorA(nullptr, IDC_ARROW)}, WS_EX_CLIENTEDGE,
+              WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_CLIPCHILDREN, bounds, parent, id);
+  Complete([this] { CreateEditor(); });
 }
 
-void StringGrid::CreateEditor(HINSTANCE instance) {
-  editor_ = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 0, 0,
-                            hwnd_, nullptr, instance, nullptr);
-  if (editor_ == nullptr) throw std::runtime_error("Cannot create the entry grid");
-  SendMessageA(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+void StringGrid::CreateEditor() {
+  editor_ = CreateChild("EDIT", "", ES_AUTOHSCROLL, RECT{}, 0, font_);
   SendMessageA(editor_, EM_SETLIMITTEXT, 0, 0);  // as long as the cell's text
   SendMessageA(editor_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(1, 1));
   SetWindowSubclass(editor_, &StringGrid::EditorProc, 0, reinterpret_cast<DWORD_PTR>(this));
@@ -57,12 +63,13 @@ void StringGrid::CreateEditor(HINSTANCE instance) {
 }
 
 StringGrid::~StringGrid() {
-  if (hwnd_ != nullptr && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+  Detach();
+  if (editor_ != nullptr) RemoveWindowSubclass(editor_, &StringGrid::EditorProc, 0);
 }
 
 std::size_t StringGrid::VisibleRows() const {
   RECT client{};
-  GetClientRect(hwnd_, &client);
+  GetClientRect(Handle(), &client);
   const int below = client.bottom - kRowPitch;
   return below > kRowPitch ? static_cast<std::size_t>(below / kRowPitch) : 1;
 }
@@ -74,16 +81,16 @@ std::size_t StringGrid::MaxTopRow() const {
 }
 
 int StringGrid::ColumnLeft(std::size_t column) const {
-  return column == 0 ? 0 : EntryGrid::kColumnWidths[0] + kLineWidth;
+  return column == 0 ? 0 : kEntryColumns[0].width + kLineWidth;
 }
 
 void StringGrid::MoveTo(std::size_t row, std::size_t column) {
   row_ = std::clamp<std::size_t>(row, 1, LastRow());
-  column_ = std::min<std::size_t>(column, EntryGrid::kColumns - 1);
+  column_ = std::min<std::size_t>(column, kColumns - 1);
   ScrollIntoView();
   PlaceEditor();
   LoadEditor();
-  InvalidateRect(hwnd_, nullptr, FALSE);
+  InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void StringGrid::ScrollTo(std::size_t topRow) {
@@ -92,7 +99,7 @@ void StringGrid::ScrollTo(std::size_t topRow) {
   topRow_ = topRow;
   UpdateScrollBar();
   PlaceEditor();
-  InvalidateRect(hwnd_, nullptr, FALSE);
+  InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void StringGrid::ScrollIntoView() {
@@ -111,13 +118,13 @@ void StringGrid::UpdateScrollBar() {
   info.nMax = static_cast<int>(LastRow()) - 1;
   info.nPage = static_cast<UINT>(VisibleRows());
   info.nPos = static_cast<int>(topRow_ - 1);
-  SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
+  SetScrollInfo(Handle(), SB_VERT, &info, TRUE);
 }
 
 void StringGrid::PlaceEditor() {
   if (editor_ == nullptr) return;
   RECT client{};
-  GetClientRect(hwnd_, &client);
+  GetClientRect(Handle(), &client);
   // Out of view the editor keeps the focus but stands outside the client
   // area, which hides it; the next key brings the cell back into view.
   constexpr int kAway = -10000;
@@ -127,7 +134,7 @@ void StringGrid::PlaceEditor() {
     top = static_cast<int>(row_ - topRow_ + 1) * kRowPitch;
   }
   if (top >= client.bottom) left = top = kAway;
-  SetWindowPos(editor_, nullptr, left, top, EntryGrid::kColumnWidths[column_], kRowHeight,
+  SetWindowPos(editor_, nullptr, left, top, kEntryColumns[column_].width, kRowHeight,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -146,9 +153,9 @@ void StringGrid::TakeEditorText() {
 }
 
 void StringGrid::Paint() {
-  const PaintScope paint(hwnd_);
+  const PaintScope paint(Handle());
   RECT client{};
-  GetClientRect(hwnd_, &client);
+  GetClientRect(Handle(), &client);
   const OffscreenCanvas canvas(paint.Dc(), client.right, client.bottom);
   const HDC dc = canvas.Dc();
   FillSolid(dc, 0, 0, client.right, client.bottom, COLOR_BTNFACE);
@@ -156,16 +163,16 @@ void StringGrid::Paint() {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
 
-  const int right = ColumnLeft(1) + EntryGrid::kColumnWidths[1];
+  const int right = ColumnLeft(1) + kEntryColumns[1].width;
   std::size_t painted = 0;
   int top = 0;
   // The header, then the entry rows from the top row on, until the bottom.
   for (std::size_t row = 0; row <= LastRow() && top < client.bottom;
        row = row == 0 ? topRow_ : row + 1) {
     const bool fixed = row == 0;
-    for (std::size_t column = 0; column < EntryGrid::kColumns; ++column) {
+    for (std::size_t column = 0; column < kColumns; ++column) {
       const int left = ColumnLeft(column);
-      RECT cell{left, top, left + EntryGrid::kColumnWidths[column], top + kRowHeight};
+      RECT cell{left, top, left + kEntryColumns[column].width, top + kRowHeight};
       FillRect(dc, &cell, GetSysColorBrush(fixed ? COLOR_BTNFACE : COLOR_WINDOW));
       const std::string_view text = cells_.Cell(row, column);
       ExtTextOutA(dc, cell.left + kTextInset, cell.top + kTextInset, ETO_CLIPPED, &cell,
@@ -211,7 +218,7 @@ void StringGrid::OnVScroll(int request) {
       SCROLLINFO info{};
       info.cbSize = sizeof(info);
       info.fMask = SIF_TRACKPOS;
-      GetScrollInfo(hwnd_, SB_VERT, &info);
+      GetScrollInfo(Handle(), SB_VERT, &info);
       ScrollTo(static_cast<std::size_t>(std::max(info.nTrackPos, 0)) + 1);
       break;
     }
@@ -230,7 +237,7 @@ void StringGrid::OnWheel(int delta) {
 }
 
 void StringGrid::OnClick(int x, int y) {
-  if (y < kRowPitch || x >= ColumnLeft(1) + EntryGrid::kColumnWidths[1]) return;  // header, margin
+  if (y < kRowPitch || x >= ColumnLeft(1) + kEntryColumns[1].width) return;  // header, margin
   const std::size_t row = topRow_ + static_cast<std::size_t>(y / kRowPitch) - 1;
   if (row > LastRow()) return;
   MoveTo(row, x < ColumnLeft(1) ? 0 : 1);
@@ -238,82 +245,53 @@ void StringGrid::OnClick(int x, int y) {
 }
 
 bool StringGrid::OnEditorKey(WPARAM key) {
-  const std::size_t last = LastRow();
-  const std::size_t page = VisibleRows();
+  GridKeyPress press;
+  press.key = KeyOf(key);
+  if (press.key == GridKey::Other) return false;
+  press.shift = KeyDown(VK_SHIFT);
+  press.control = KeyDown(VK_CONTROL);
   DWORD start = 0, end = 0;
   SendMessageA(editor_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  const DWORD length = static_cast<DWORD>(GetWindowTextLengthA(editor_));
-  const bool wholeOrNone = start == end || (start == 0 && end == length);
-  switch (key) {
-    case VK_TAB:
-      // Row by row, and round from the last cell to the first and back.
-      if (KeyDown(VK_SHIFT)) {
-        if (column_ > 0) MoveTo(row_, column_ - 1);
-        else MoveTo(row_ > 1 ? row_ - 1 : last, EntryGrid::kColumns - 1);
-      } else {
-        if (column_ + 1 < EntryGrid::kColumns) MoveTo(row_, column_ + 1);
-        else MoveTo(row_ < last ? row_ + 1 : 1, 0);
-      }
-      return true;
-    case VK_UP:
-      MoveTo(row_ > 1 ? row_ - 1 : 1, column_);
-      return true;
-    case VK_DOWN:
-      MoveTo(row_ + 1, column_);
-      return true;
-    case VK_PRIOR:
-      MoveTo(row_ > page ? row_ - page : 1, column_);
-      return true;
-    case VK_NEXT:
-      MoveTo(row_ + page, column_);
-      return true;
-    case VK_HOME:
-    case VK_END:
-      if (!KeyDown(VK_CONTROL)) return false;  // within the text
-      MoveTo(key == VK_HOME ? 1 : last, column_);
-      return true;
-    case VK_LEFT:
-      // Past the start of the text into the cell on the left; never past the edge.
-      if (start != 0 || !wholeOrNone) return false;
-      if (column_ > 0) MoveTo(row_, column_ - 1);
-      return true;
-    case VK_RIGHT:
-      if (end != length || !wholeOrNone) return false;
-      if (column_ + 1 < EntryGrid::kColumns) MoveTo(row_, column_ + 1);
-      return true;
-    case VK_RETURN:
-    case VK_ESCAPE:
-      return true;  // neither button is the dialog's default or cancel button
-    default:
-      return false;
-  }
+  press.selectionStart = start;
+  press.selectionEnd = end;
+  press.textLength = static_cast<std::size_t>(GetWindowTextLengthA(editor_));
+  const GridKeyResult result = ApplyGridKey({row_, column_}, press, LastRow(), VisibleRows());
+  if (result.effect == GridKeyEffect::EditText) return false;
+  if (result.effect == GridKeyEffect::MoveTo) MoveTo(result.cell.row, result.cell.column);
+  return true;
 }
 
 LRESULT CALLBACK StringGrid::EditorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                         UINT_PTR, DWORD_PTR self) {
   auto* grid = reinterpret_cast<StringGrid*>(self);
+  return grid->Guarded(LRESULT{0},
+                       [&] { return grid->OnEditorMessage(hwnd, message, wParam, lParam); });
+}
+
+LRESULT StringGrid::OnEditorMessage(HWND editor, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_GETDLGCODE:
       // Every key, Tab, Enter and Escape included, is the grid's.
       return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL;
     case WM_KEYDOWN:
-      grid->ScrollIntoView();
-      if (grid->OnEditorKey(wParam)) return 0;
+      ScrollIntoView();
+      if (OnEditorKey(wParam)) return 0;
       break;
     case WM_CHAR:
       if (wParam == '\t' || wParam == '\r' || wParam == '\n' || wParam == 27) return 0;  // no beep
-      grid->ScrollIntoView();
+      ScrollIntoView();
       break;
     case WM_MOUSEWHEEL:
-      grid->OnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+      OnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
       return 0;
     case WM_NCDESTROY:
-      RemoveWindowSubclass(hwnd, &StringGrid::EditorProc, 0);
+      RemoveWindowSubclass(editor, &StringGrid::EditorProc, 0);
+      editor_ = nullptr;
       break;
     default:
       break;
   }
-  return DefSubclassProc(hwnd, message, wParam, lParam);
+  return DefSubclassProc(editor, message, wParam, lParam);
 }
 
 LRESULT StringGrid::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -351,7 +329,7 @@ LRESULT StringGrid::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return DefWindowProcA(hwnd_, message, wParam, lParam);
+  return DefaultAnswer(message, wParam, lParam);
 }
 
 }  // namespace vantrel::win32

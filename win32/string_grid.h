@@ -1,30 +1,29 @@
 #pragma once
 // The entry grid dialog's grid: a fixed header row over rows of two cells,
-// drawn from EntryGrid. Only the rows in view are drawn, so a million rows
+// drawn from the dialog's GridCells. Only the rows in view are drawn, so a million rows
 // cost no more than a hundred. The cell editor is always shown in the current
 // cell, and what is typed there is written to the cell at once.
 #include <windows.h>
 
 #include <cstddef>
 
-#include "entries/entry_grid.h"
-#include "win32/window_routing.h"
+#include "platform/grid_cells.h"
+#include "win32/owned_window.h"
 
 namespace vantrel::win32 {
 
-class StringGrid {
+class StringGrid : public OwnedWindow {
  public:
   static constexpr int kRowHeight = 18;
   static constexpr int kLineWidth = 1;
   static constexpr int kRowPitch = kRowHeight + kLineWidth;
   static constexpr int kWheelRows = 3;
 
-  StringGrid(HWND parent, const RECT& bounds, int id, EntryGrid& cells, HFONT font);
-  ~StringGrid();
+  StringGrid(HWND parent, const RECT& bounds, int id, GridCells& cells, HFONT font);
+  ~StringGrid() override;
   StringGrid(const StringGrid&) = delete;
   StringGrid& operator=(const StringGrid&) = delete;
 
-  HWND Handle() const { return hwnd_; }
   HWND Editor() const { return editor_; }
 
   // The current cell (row from 1) and the first entry row in view.
@@ -41,17 +40,12 @@ class StringGrid {
   void ScrollTo(std::size_t topRow);
 
  private:
-  void CreateEditor(HINSTANCE instance);
-  template <class Owner>
-  friend LRESULT CALLBACK RouteToOwner(HWND, UINT, WPARAM, LPARAM);
-  void WindowAttached(HWND hwnd) { hwnd_ = hwnd; }
-  void WindowGone() {
-    hwnd_ = nullptr;
-    editor_ = nullptr;
-  }
+  void CreateEditor();
+  void WindowGone() override { editor_ = nullptr; }
   static LRESULT CALLBACK EditorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                      UINT_PTR id, DWORD_PTR self);
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnEditorMessage(HWND editor, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   // True when the editor's key is the grid's to handle.
   bool OnEditorKey(WPARAM key);
 
@@ -69,9 +63,8 @@ class StringGrid {
   std::size_t MaxTopRow() const;
   int ColumnLeft(std::size_t column) const;
 
-  HWND hwnd_ = nullptr;
   HWND editor_ = nullptr;
-  EntryGrid& cells_;
+  GridCells& cells_;
   HFONT font_;
   std::size_t row_ = 1;
   std::size_t column_ = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "win32/addentries.h"
+#include "win32/owned_window.h"
 #include "win32/wide_text.h"
 
 namespace vantrel::win32 {
@@ -19,17 +20,22 @@ UINT_PTR CALLBACK ScriptedDialogHook(HWND hook, UINT message, WPARAM, LPARAM lPa
   } else if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == CDN_INITDONE) {
     auto* script = reinterpret_cast<Win32UserInterface::DialogScript*>(
         GetWindowLongPtrW(hook, GWLP_USERDATA));
-    if (script != nullptr && *script) (*script)(GetParent(hook));
+    // Windows calls this hook: a failing script shows the box, not a crash.
+    try {
+      if (script != nullptr && *script) (*script)(GetParent(hook));
+    } catch (...) {
+      ShowUnexpectedError(hook);
+    }
   }
   return 0;
 }
+
+}  // namespace
 
 int ShowMessage(HWND owner, const std::string& text, UINT style) {
   return MessageBoxW(owner, WideFromUtf8(text).c_str(),
                      WideFromAnsi(Win32UserInterface::kApplicationTitle).c_str(), style);
 }
-
-}  // namespace
 
 std::string DialogFilter(const std::string& filter) {
   std::string result = filter;
@@ -99,10 +105,10 @@ void Win32UserInterface::SetBusyCursor(bool busy) {
   }
 }
 
-void Win32UserInterface::ShowEntryGrid(EntryGrid& cells) {
+void Win32UserInterface::ShowEntryGrid(GridCells& cells) {
   Taddentriesfrm dialog(owner_, cells);
   dialog.FormCreate();
-  dialog.Forminit(cells.GetMode() == EntryGrid::Mode::Add ? 0 : 1);
+  dialog.Forminit(cells.EditMode() ? 1 : 0);
   dialog.ShowModal(dialogScript_);
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/tform1.h"
 #include "win32/main_window.h"
+#include "win32/owned_window.h"
 #include "win32/win32_collation.h"
 #include "win32/win32_file_system.h"
 #include "win32/win32_profile.h"
@@ -55,7 +56,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
   vantrel::Platform platform{files, system, version, profile, ui, window, collation};
   vantrel::TForm1 form(platform);
 
-  window.Create(form);
-  window.Show(showCommand);
+  try {
+    window.Create(form);
+    window.Show(showCommand);
+  } catch (...) {
+    vantrel::win32::ShowUnexpectedError(nullptr);  // no window to run
+    return 1;
+  }
   return RunMessageLoop(window);
 }

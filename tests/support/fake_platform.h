@@ -246,9 +246,9 @@ class FakeUserInterface : public UserInterface {
   };
   std::vector<GridShown> gridsShown;
 
-  void ShowEntryGrid(EntryGrid& cells) override {
+  void ShowEntryGrid(GridCells& cells) override {
     gridsShown.push_back({cells.Caption(), cells.InfoShown(), cells.RowCount(), busy});
-    if (gridUser && gridUser(cells)) cells.SetEntriesAccepted(true);
+    if (gridUser && gridUser(dynamic_cast<EntryGrid&>(cells))) cells.SetEntriesAccepted(true);
   }
 };
 
