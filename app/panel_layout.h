@@ -72,6 +72,7 @@ class PanelLayout {
   int ContentHeight() const { return contentHeight_; }
   // Width the groups were laid out in: less than the client when scrolling.
   int LayoutWidth() const { return layoutWidth_; }
+  int ClientHeight() const { return clientHeight_; }
   bool NeedsScrollBar() const { return contentHeight_ > clientHeight_; }
   int MaxScroll() const;
   int ClampScroll(int offset) const;

@@ -82,6 +82,7 @@ void TForm1::RestoreHostfile(GroupItem*) {
     platform_.ui.ShowError(RestoreFailureText(result));
     return;
   }
+  platform_.resolverCache.Flush();  // the restored names count at once
   platform_.ui.ShowInformation(
       "Windows Hosts File restored from backup.\r\nYou may need to restart you pc in order to "
       "apply the changes to your system.");

@@ -36,6 +36,7 @@ void TForm1::ProtectHostsFile(GroupItem* sender) {
     case kActionCreate:
       switch (CreateDefaultHostsFile(platform_.files, HostsFilePath)) {
         case DefaultHostsResult::Created:
+          platform_.resolverCache.Flush();  // the default names count at once
           platform_.ui.ShowInformation("New Default Hosts File created.");
           break;
         case DefaultHostsResult::AlreadyThere:

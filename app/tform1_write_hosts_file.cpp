@@ -42,6 +42,9 @@ void TForm1::WriteWindowsHostsFile(GroupItem*) {
     platform_.ui.ShowError("Unable to write to the Windows hosts file!");
     return;
   }
+  // The new bytes are in place: the DNS client should stop answering from
+  // what the old file said.
+  platform_.resolverCache.Flush();
 
   if (SetReadOnlyFlag(files, HostsFilePath, true)) {
     platform_.ui.ShowInformation(std::string("Windows Hosts File written and protected.") +

@@ -10,7 +10,7 @@ add_test(NAME imports_allow_list
 # planted, and a control program that loads them the unprotected way.
 if(TARGET wine_tests)
   set(VANTREL_PLANTED_DIR ${CMAKE_BINARY_DIR}/planted)
-  foreach(name uxtheme version)
+  foreach(name uxtheme version dnsapi)
     add_library(planted_${name} SHARED tests/wine/planted/marker_dll.cpp)
     set_target_properties(planted_${name} PROPERTIES
       OUTPUT_NAME ${name} PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${VANTREL_PLANTED_DIR}
@@ -19,7 +19,11 @@ if(TARGET wine_tests)
   endforeach()
   add_executable(planting_probe tests/wine/planted/probe.cpp)
   set_target_properties(planting_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VANTREL_PLANTED_DIR})
-  add_dependencies(wine_tests planting_probe Vantrel)
+  add_executable(flush_probe tests/wine/planted/flush_probe.cpp)
+  vantrel_sees_everything(flush_probe)
+  target_link_libraries(flush_probe PRIVATE vantrel_win32)
+  set_target_properties(flush_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VANTREL_PLANTED_DIR})
+  add_dependencies(wine_tests planting_probe flush_probe Vantrel)
   target_compile_definitions(wine_tests PRIVATE
     VANTREL_EXE_UNIX_PATH="$<TARGET_FILE:Vantrel>"
     VANTREL_PLANTED_UNIX_DIR="${VANTREL_PLANTED_DIR}")

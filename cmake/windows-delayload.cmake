@@ -1,10 +1,12 @@
 # Vantrel.exe loads comctl32 and comdlg32 on first use instead of at process
-# start. A DLL loaded at start is found with the unrestricted search order
-# (the exe's own folder first) and, at least under Wine, keeps using it for
-# the DLLs it loads later, such as uxtheme.dll, even after WinMain has
-# limited the search to the system folder. Loaded on first use, they come
-# from the system folder (comctl32 still in version 6: the manifest's
-# activation context redirects the load to the side-by-side store).
+# start, and so oleacc and oleaut32, which only a screen reader's request for
+# the panel's or the grid's accessible objects needs. A DLL loaded at start
+# is found with the unrestricted search order (the exe's own folder first)
+# and, at least under Wine, keeps using it for the DLLs it loads later, such
+# as uxtheme.dll, even after WinMain has limited the search to the system
+# folder. Loaded on first use, they come from the system folder (comctl32
+# still in version 6: the manifest's activation context redirects the load
+# to the side-by-side store).
 #
 # The delay-load import libraries are made with dlltool from the names that
 # MinGW's own import libraries export.
@@ -14,7 +16,7 @@ find_program(VANTREL_NM ${VANTREL_MINGW_PREFIX}-nm REQUIRED)
 set(VANTREL_DELAYLOAD_DIR ${CMAKE_BINARY_DIR}/delayload)
 file(MAKE_DIRECTORY ${VANTREL_DELAYLOAD_DIR})
 
-foreach(dll comctl32 comdlg32)
+foreach(dll comctl32 comdlg32 oleacc oleaut32)
   find_library(VANTREL_IMPORT_LIB_${dll} NAMES ${dll} REQUIRED)
   execute_process(COMMAND ${VANTREL_NM} -g --defined-only ${VANTREL_IMPORT_LIB_${dll}}
                   OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)

@@ -15,8 +15,10 @@ set_source_files_properties(${VANTREL_RESOURCES} PROPERTIES
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${CMAKE_BINARY_DIR} -I${CMAKE_SOURCE_DIR}/resources")
 enable_language(RC)
 
-# Only DLLs that Windows protects as known DLLs are imported statically.
-set(VANTREL_SYSTEM_LIBS comctl32 comdlg32 gdi32 user32 kernel32 shell32 advapi32 ole32)
+# Only DLLs that Windows protects as known DLLs are imported statically;
+# Vantrel.exe delay-loads the others (cmake/windows-delayload.cmake).
+set(VANTREL_SYSTEM_LIBS comctl32 comdlg32 gdi32 user32 kernel32 shell32 advapi32 ole32 oleacc
+    oleaut32)
 
 vantrel_layer(vantrel_win32 FOLDERS win32 app hostsfile entries platform
               DEPENDS vantrel_app ${VANTREL_SYSTEM_LIBS}

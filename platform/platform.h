@@ -4,6 +4,7 @@
 #include "platform/file_system.h"
 #include "platform/main_view.h"
 #include "platform/profile.h"
+#include "platform/resolver_cache.h"
 #include "platform/system_info.h"
 #include "platform/user_interface.h"
 #include "platform/version_info.h"
@@ -18,6 +19,7 @@ struct Platform {
   UserInterface& ui;
   MainView& view;
   Collation& collation;
+  ResolverCache& resolverCache;
 };
 
 }  // namespace vantrel

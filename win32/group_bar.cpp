@@ -43,6 +43,7 @@ void GroupBar::Refresh() {
   // off-screen canvas, so the panel does not flicker.
   InvalidateRect(Handle(), nullptr, FALSE);
   UpdateWindow(Handle());
+  accessibility_.Refreshed(Handle());
 }
 
 bool GroupBar::TakeWheelMessage(const MSG& message) {
@@ -54,6 +55,8 @@ bool GroupBar::TakeWheelMessage(const MSG& message) {
 }
 
 LRESULT GroupBar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT answer = 0; accessibility_.HandleMessage(Handle(), message, wParam, lParam, answer))
+    return answer;
   switch (message) {
     case WM_SETFOCUS:
       // Mouse only: should the keyboard ever move here, hand the focus back.
@@ -287,7 +290,10 @@ void GroupBar::OnButtonUp(int x, int y) {
   SetHot(IsActive(hit) ? hit : PanelHit{});
   InvalidateRect(Handle(), nullptr, FALSE);
   if (hit != pressed) return;  // released somewhere else: nothing happens
+  Activate(hit);
+}
 
+void GroupBar::Activate(const PanelHit& hit) {
   if (hit.kind == PanelHit::Kind::Caption) {
     CommandGroup& group = panel_.Groups()[hit.group];
     group.SetOpened(!group.Opened());

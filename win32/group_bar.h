@@ -11,6 +11,7 @@
 #include "win32/group_bar_painter.h"
 #include "win32/group_bar_tooltip.h"
 #include "win32/owned_window.h"
+#include "win32/panel_accessibility.h"
 
 namespace vantrel::win32 {
 
@@ -49,6 +50,8 @@ class GroupBar : public OwnedWindow {
   void OnMouseLeave();
   void OnButtonDown(int x, int y);
   void OnButtonUp(int x, int y);
+  // What a click on that caption or item does (the mouse's and a screen reader's).
+  void Activate(const PanelHit& hit);
   bool OnSetCursor(WPARAM wParam, LPARAM lParam);
   LRESULT OnNotify(NMHDR& header);
 
@@ -70,6 +73,9 @@ class GroupBar : public OwnedWindow {
   bool trackingLeave_ = false;
   bool relayingOut_ = false;
   std::optional<GroupBarTooltip> tooltip_;  // made once the window exists
+  // Screen readers: last, so it is cut off first when the panel goes.
+  PanelAccessibility accessibility_{panel_, layout_, scroll_,
+                                    [this](const PanelHit& hit) { Activate(hit); }};
 };
 
 }  // namespace vantrel::win32

@@ -91,6 +91,7 @@ void StringGrid::MoveTo(std::size_t row, std::size_t column) {
   PlaceEditor();
   LoadEditor();
   InvalidateRect(Handle(), nullptr, FALSE);
+  accessibility_.CurrentCellMoved(Handle(), row_, column_);
 }
 
 void StringGrid::ScrollTo(std::size_t topRow) {
@@ -150,6 +151,7 @@ void StringGrid::TakeEditorText() {
   std::string text(static_cast<std::size_t>(GetWindowTextLengthA(editor_)) + 1, '\0');
   text.resize(static_cast<std::size_t>(GetWindowTextA(editor_, text.data(), static_cast<int>(text.size()))));
   cells_.SetCell(row_, column_, text);
+  accessibility_.CellTextChanged(Handle(), row_, column_);
 }
 
 void StringGrid::Paint() {
@@ -295,6 +297,8 @@ LRESULT StringGrid::OnEditorMessage(HWND editor, UINT message, WPARAM wParam, LP
 }
 
 LRESULT StringGrid::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT answer = 0; accessibility_.HandleMessage(Handle(), message, wParam, lParam, answer))
+    return answer;
   switch (message) {
     case WM_PAINT:
       Paint();

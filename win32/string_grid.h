@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "platform/grid_cells.h"
+#include "win32/grid_accessibility.h"
 #include "win32/owned_window.h"
 
 namespace vantrel::win32 {
@@ -72,6 +73,8 @@ class StringGrid : public OwnedWindow {
   std::size_t lastPaintedRows_ = 0;
   int wheelRest_ = 0;        // part of a notch not yet scrolled
   bool loadingEditor_ = false;  // the editor's text is being set from the cell
+  // Screen readers: last, so it is cut off first when the grid goes.
+  GridAccessibility accessibility_{cells_, *this};
 };
 
 }  // namespace vantrel::win32

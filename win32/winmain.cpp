@@ -9,6 +9,7 @@
 #include "win32/win32_collation.h"
 #include "win32/win32_file_system.h"
 #include "win32/win32_profile.h"
+#include "win32/win32_resolver_cache.h"
 #include "win32/win32_system_info.h"
 #include "win32/win32_user_interface.h"
 #include "win32/win32_version_info.h"
@@ -53,7 +54,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
   vantrel::win32::Win32UserInterface ui;
   vantrel::win32::MainWindow window(ui);
   vantrel::win32::Win32Collation collation;
-  vantrel::Platform platform{files, system, version, profile, ui, window, collation};
+  vantrel::win32::Win32ResolverCache resolverCache;
+  vantrel::Platform platform{files, system, version, profile, ui, window, collation, resolverCache};
   vantrel::TForm1 form(platform);
 
   try {

@@ -306,6 +306,18 @@ class FakeCollation : public Collation {
   const FakeCollation* counter_ = this;
 };
 
+// Counts flushes; `onFlush` lets a test note, at that moment, what the
+// files and message boxes hold, which shows the order of events.
+class FakeResolverCache : public ResolverCache {
+ public:
+  int flushes = 0;
+  std::function<void()> onFlush;
+  void Flush() override {
+    ++flushes;
+    if (onFlush) onFlush();
+  }
+};
+
 // All fakes together, wired into a Platform. A test that needs a seam of its
 // own (a file system with a fault, the real INI files) passes it to
 // PlatformWith, which wires it in the fakes' place and keeps the others.
@@ -317,7 +329,8 @@ struct FakePlatform {
   FakeUserInterface ui;
   FakeMainView view;
   FakeCollation collation;
-  Platform platform{files, system, version, profile, ui, view, collation};
+  FakeResolverCache resolverCache;
+  Platform platform{files, system, version, profile, ui, view, collation, resolverCache};
 
   // Each replacement takes the place of the seam it implements; it must
   // outlive the Platform, as the fakes must.
@@ -332,7 +345,8 @@ struct FakePlatform {
                     Chosen<Profile>(profile, replacements...),
                     Chosen<UserInterface>(ui, replacements...),
                     Chosen<MainView>(view, replacements...),
-                    Chosen<Collation>(collation, replacements...)};
+                    Chosen<Collation>(collation, replacements...),
+                    Chosen<ResolverCache>(resolverCache, replacements...)};
   }
 
  private:
@@ -346,7 +360,8 @@ struct FakePlatform {
     static constexpr bool kNoneTwice = ((kCountOf<Seam, Types...> <= 1) && ...);
   };
   using Seams =
-      SeamList<FileSystem, SystemInfo, VersionInfo, Profile, UserInterface, MainView, Collation>;
+      SeamList<FileSystem, SystemInfo, VersionInfo, Profile, UserInterface, MainView, Collation,
+               ResolverCache>;
 
   template <typename Seam, typename... Replacements>
   static Seam& Chosen(Seam& fake, Replacements&... replacements) {

@@ -7,7 +7,7 @@
 #include "end_to_end_fixture.h"
 #include "file_dialog_answers.h"
 #include "platform/windows_path.h"
-#include "program_process.h"
+#include "started_program.h"
 
 namespace vantrel::win32::testing {
 namespace {
@@ -24,7 +24,7 @@ std::string MakeFolderIn(const vantrel::testing::TempFolder& temp) {
 // Starts the program, presses Exit and waits for the program to end, which
 // it does only when the settings could be written.
 void RunAndExit(const std::string& exe) {
-  const StartedProgram app = StartProgram(exe, FolderOf(exe));
+  const Started app = Start(exe, FolderOf(exe));
   ASSERT_TRUE(app.process);
   const HWND window = WaitForMainWindow(app, 15000);
   ASSERT_NE(window, nullptr) << "no main window within 15 s";

@@ -12,21 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include "program_process.h"
+#include "started_program.h"
 
 namespace vantrel::win32 {
 namespace {
 
-const char* const kPlantedDlls[] = {"uxtheme.dll", "version.dll"};
-
-using testing::StartedProgram;
-using testing::StartProgram;
-using testing::WaitForExit;
-using testing::WaitForMainWindow;
-using testing::WinePath;
+const char* const kPlantedDlls[] = {"uxtheme.dll", "version.dll", "dnsapi.dll"};
 
 bool FileExists(const std::string& path) {
   return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -105,8 +100,8 @@ TEST(DllPlanting, VantrelIgnoresDllsPlantedBesideIt) {
   const TempFolder folder;
   const std::string name = "vantrel_planting.exe";
   const std::string exe = PlantBeside(folder, WinePath(VANTREL_EXE_UNIX_PATH), name);
-  const NativeFirst order(name, {"uxtheme"});
-  const StartedProgram app = StartProgram(exe, folder.Path());
+  const NativeFirst order(name, {"uxtheme", "dnsapi"});
+  const Started app = Start(exe, folder.Path());
   ASSERT_TRUE(app.process);
 
   const HWND window = WaitForMainWindow(app, 15000);
@@ -121,12 +116,29 @@ TEST(DllPlanting, VantrelIgnoresDllsPlantedBesideIt) {
   }
 }
 
+// dnsapi.dll is loaded only after a write, so the start-up above never
+// reaches it: a program that flushes the cache through Vantrel's own code
+// stands in, started without Vantrel's restriction of the DLL search.
+TEST(DllPlanting, FlushingTheResolverCacheTakesTheSystemsDnsapi) {
+  const TempFolder folder;
+  const std::string name = "flush_probe.exe";
+  const std::string probe = PlantBeside(folder, WinePath(VANTREL_PLANTED_UNIX_DIR) + "\\" + name, name);
+  const NativeFirst order(name, {"dnsapi"});
+  const Started app = Start(probe, folder.Path());
+  ASSERT_TRUE(app.process);
+  ASSERT_TRUE(WaitForExit(app, 15000));
+  DWORD exitCode = 1;
+  GetExitCodeProcess(app.process.get(), &exitCode);
+  EXPECT_EQ(exitCode, 0u) << "the system's DNS client did not answer the flush";
+  EXPECT_FALSE(FileExists(folder.File("dnsapi.dll") + ".loaded")) << "the flush loaded the planted dnsapi.dll";
+}
+
 TEST(DllPlanting, UnprotectedProgramLoadsThePlantedDlls) {
   const TempFolder folder;
   const std::string name = "planting_probe.exe";
   const std::string probe = PlantBeside(folder, WinePath(VANTREL_PLANTED_UNIX_DIR) + "\\" + name, name);
-  const NativeFirst order(name, {"uxtheme", "version"});
-  const StartedProgram app = StartProgram(probe, folder.Path());
+  const NativeFirst order(name, {"uxtheme", "version", "dnsapi"});
+  const Started app = Start(probe, folder.Path());
   ASSERT_TRUE(app.process);
   ASSERT_TRUE(WaitForExit(app, 15000));
 

@@ -13,6 +13,7 @@
 #include "win32/wide_text.h"
 #include "win32/win32_file_system.h"
 #include "win32/win32_profile.h"
+#include "win32/win32_resolver_cache.h"
 #include "win32/win32_version_info.h"
 
 namespace vantrel::win32::testing {
@@ -48,7 +49,7 @@ class EndToEndTest : public ::testing::Test {
   void Open() {
     ui = std::make_unique<RecordingUserInterface>();
     window = std::make_unique<MainWindow>(*ui);
-    platform = std::make_unique<Platform>(Platform{files, system, version, profile, *ui, *window, collation});
+    platform = std::make_unique<Platform>(Platform{files, system, version, profile, *ui, *window, collation, resolverCache});
     program = std::make_unique<TForm1>(*platform);
     window->SetQuitOnDestroy(false);
     window->Create(*program);
@@ -72,6 +73,7 @@ class EndToEndTest : public ::testing::Test {
   Win32VersionInfo version;
   Win32Profile profile;
   Win32Collation collation;
+  Win32ResolverCache resolverCache;
   std::unique_ptr<RecordingUserInterface> ui;
   std::unique_ptr<MainWindow> window;
   std::unique_ptr<Platform> platform;

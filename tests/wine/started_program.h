@@ -1,18 +1,17 @@
 #pragma once
-// The built Vantrel.exe run as a process of its own, as a user starts it:
-// start it from a folder, find its main window, wait for it to end. Paths
-// are UTF-8.
+// Starting another program under Wine and waiting for its main window or its
+// end, for tests that look at Vantrel.exe from outside.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
-#include <string_view>
 
 #include "win32/handles.h"
 #include "win32/wide_text.h"
 
-namespace vantrel::win32::testing {
+namespace vantrel::win32 {
 
 // Wine shows the Unix root as drive Z:.
 inline std::string WinePath(std::string unixPath) {
@@ -22,12 +21,13 @@ inline std::string WinePath(std::string unixPath) {
   return "Z:" + unixPath;
 }
 
-struct StartedProgram {
+struct Started {
   UniqueHandle process;
   DWORD id = 0;
 };
 
-inline StartedProgram StartProgram(const std::string& exe, const std::string& folder) {
+// The paths are UTF-8, so the program may lie in a folder of any name.
+inline Started Start(const std::string& exe, const std::string& folder) {
   const std::wstring wideExe = WideFromUtf8(exe);
   std::wstring commandLine = L"\"" + wideExe + L"\"";
   STARTUPINFOW startup{};
@@ -42,29 +42,28 @@ inline StartedProgram StartProgram(const std::string& exe, const std::string& fo
   return {UniqueHandle(info.hProcess), info.dwProcessId};
 }
 
-struct MainWindowSearch {
+struct WindowSearch {
   DWORD processId;
   HWND found = nullptr;
 };
 
 inline BOOL CALLBACK FindMainWindow(HWND window, LPARAM context) {
-  auto* search = reinterpret_cast<MainWindowSearch*>(context);
+  auto* search = reinterpret_cast<WindowSearch*>(context);
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
-  wchar_t title[64] = {};
-  GetWindowTextW(window, title, 64);
-  if (owner == search->processId && std::wstring_view(title).substr(0, 9) == L"Vantrel V") {
+  char title[64] = {};
+  GetWindowTextA(window, title, sizeof(title));
+  if (owner == search->processId && strncmp(title, "Vantrel V", 9) == 0) {
     search->found = window;
     return FALSE;
   }
   return TRUE;
 }
 
-// Polls for the main window (its caption begins "Vantrel V") until it shows,
-// the process ends or time runs out.
-inline HWND WaitForMainWindow(const StartedProgram& app, DWORD timeoutMs) {
+// Polls for the main window until it shows, the process ends or time runs out.
+inline HWND WaitForMainWindow(const Started& app, DWORD timeoutMs) {
   for (DWORD waited = 0; waited < timeoutMs; waited += 100) {
-    MainWindowSearch search{app.id};
+    WindowSearch search{app.id};
     EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
     if (search.found != nullptr) return search.found;
     if (WaitForSingleObject(app.process.get(), 100) == WAIT_OBJECT_0) return nullptr;
@@ -72,12 +71,11 @@ inline HWND WaitForMainWindow(const StartedProgram& app, DWORD timeoutMs) {
   return nullptr;
 }
 
-// False, with the process ended by force, when it outlives the timeout.
-inline bool WaitForExit(const StartedProgram& app, DWORD timeoutMs) {
+inline bool WaitForExit(const Started& app, DWORD timeoutMs) {
   if (WaitForSingleObject(app.process.get(), timeoutMs) == WAIT_OBJECT_0) return true;
   TerminateProcess(app.process.get(), 1);
   WaitForSingleObject(app.process.get(), 5000);
   return false;
 }
 
-}  // namespace vantrel::win32::testing
+}  // namespace vantrel::win32

@@ -1,0 +1,244 @@
+// What a screen reader is told of the command panel and the entry grid:
+// parts, names, roles, states, places (after scrolling too), hit testing,
+// navigation, child ids and the changes that raise events.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/grid_accessible_tree.h"
+#include "app/panel_accessible_tree.h"
+#include "app/tform1.h"
+
+namespace vantrel {
+namespace {
+
+PanelMetrics SmallPanel(int height) {
+  PanelMetrics m;
+  m.clientWidth = 200;
+  m.clientHeight = height;
+  m.captionHeight = 20;
+  m.itemLineHeight = 10;
+  m.itemPadding = 4;
+  m.itemsMargin = 2;
+  return m;
+}
+
+// The program's panel, laid out in a client area of the given height.
+struct Panel {
+  explicit Panel(int height = 600) : height(height) {
+    BuildCommandPanel(model);
+    Relayout();
+  }
+  void Relayout() {
+    std::vector<GroupShape> shapes;
+    for (const CommandGroup& group : model.Groups()) shapes.push_back({group.Opened(), group.Items().size()});
+    layout = PanelLayout(SmallPanel(height), shapes, [](std::size_t, std::size_t, int) { return 1; });
+  }
+  PanelRect Centre(const AccessiblePath& path) const {
+    const PanelRect r = tree.Describe(path).location;
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2, 0, 0};
+  }
+
+  int height;
+  CommandPanel model;
+  PanelLayout layout;
+  int scroll = 0;
+  PanelAccessibleTree tree{model, layout, scroll};
+};
+
+TEST(PanelAccessibleTree, GroupsAreOutlineItemsHoldingTheirItems) {
+  Panel panel;
+  const AccessibleTree& tree = panel.tree;
+  EXPECT_EQ(tree.Describe({}).role, AccessibleRole::Outline);
+  ASSERT_EQ(tree.ChildCount({}), 3u);
+  const char* captions[] = {"Windows Hosts File", "Import and Export", "List Editing"};
+  const std::size_t items[] = {6, 3, 7};
+  for (std::size_t g = 0; g < 3; ++g) {
+    const AccessibleNode group = tree.Describe({1, g, 0});
+    EXPECT_EQ(group.role, AccessibleRole::OutlineItem);
+    EXPECT_EQ(group.name, captions[g]);
+    EXPECT_EQ(group.states, kAccessibleExpanded);
+    EXPECT_EQ(group.defaultAction, "Collapse");
+    EXPECT_EQ(tree.ChildCount({1, g, 0}), items[g]);
+  }
+
+  const AccessibleNode selectAll = tree.Describe({2, 2, 2});
+  EXPECT_EQ(selectAll.role, AccessibleRole::PushButton);
+  EXPECT_EQ(selectAll.name, "Select All Entries in the List");
+  EXPECT_EQ(selectAll.description, "Select all entries in the list");
+  EXPECT_EQ(selectAll.defaultAction, "Press");
+  EXPECT_EQ(selectAll.states, 0u);
+
+  panel.model.GroupStatus().Items()[0].SetCaption("PROTECTED");
+  const AccessibleNode status = tree.Describe({2, 0, 0});
+  EXPECT_EQ(status.role, AccessibleRole::StaticText);
+  EXPECT_EQ(status.name, "PROTECTED");
+  EXPECT_EQ(status.defaultAction, "");
+  EXPECT_EQ(status.states, kAccessibleReadOnly);
+  EXPECT_EQ(panel.tree.DefaultActionTarget({2, 0, 0}), std::nullopt);
+  EXPECT_EQ(panel.tree.DefaultActionTarget({2, 2, 2}),
+            (PanelHit{PanelHit::Kind::Item, 2, 2}));
+  EXPECT_EQ(panel.tree.DefaultActionTarget({1, 1, 0}),
+            (PanelHit{PanelHit::Kind::Caption, 1, 0}));
+  EXPECT_EQ(tree.Focus(), std::nullopt);  // the panel never takes the focus
+}
+
+TEST(PanelAccessibleTree, ItemsOfAClosedGroupAreInvisibleAndCannotBeClicked) {
+  Panel panel;
+  panel.model.GroupEditing().SetOpened(false);
+  panel.Relayout();
+  const AccessibleNode group = panel.tree.Describe({1, 2, 0});
+  EXPECT_EQ(group.states, kAccessibleCollapsed);
+  EXPECT_EQ(group.defaultAction, "Expand");
+  EXPECT_EQ(panel.tree.ChildCount({1, 2, 0}), 7u);
+  for (std::size_t i = 0; i < 7; ++i) {
+    const AccessibleNode item = panel.tree.Describe({2, 2, i});
+    EXPECT_TRUE(item.states & kAccessibleInvisible) << i;
+    EXPECT_EQ(item.defaultAction, "") << i;
+    EXPECT_EQ(item.location, PanelRect{}) << i;
+    EXPECT_EQ(panel.tree.DefaultActionTarget({2, 2, i}), std::nullopt) << i;
+  }
+  // The group is its caption bar alone now.
+  EXPECT_EQ(group.location, panel.layout.Groups()[2].caption);
+}
+
+TEST(PanelAccessibleTree, PlacesFollowTheScrolledPanelAndHitTestingFindsEachPart) {
+  Panel panel(120);  // far too short for the groups: the panel scrolls
+  panel.scroll = 130;
+  const PanelRect drawn = panel.layout.Groups()[1].items[2];
+  EXPECT_EQ(panel.tree.Describe({2, 1, 2}).location,
+            (PanelRect{drawn.left, drawn.top - 130, drawn.right, drawn.bottom - 130}));
+  EXPECT_TRUE(panel.tree.Describe({1, 0, 0}).states & kAccessibleOffscreen);  // wholly above
+  EXPECT_TRUE(panel.tree.Describe({2, 0, 5}).states & kAccessibleOffscreen);
+  EXPECT_TRUE(panel.tree.Describe({2, 2, 6}).states & kAccessibleOffscreen);  // far below
+  EXPECT_FALSE(panel.tree.Describe({1, 1, 0}).states & kAccessibleOffscreen);
+
+  std::size_t found = 0;
+  for (std::size_t g = 0; g < 3; ++g) {
+    for (std::size_t i = 0; i < panel.tree.ChildCount({1, g, 0}); ++i) {
+      const AccessiblePath item{2, g, i};
+      const PanelRect c = panel.Centre(item);
+      if (c.top < 0 || c.top >= 120) continue;
+      EXPECT_EQ(panel.tree.HitTest(c.left, c.top), item) << g << "," << i;
+      ++found;
+    }
+  }
+  EXPECT_GE(found, 4u);
+  const PanelRect caption = panel.layout.Groups()[1].caption;
+  EXPECT_EQ(panel.tree.HitTest(caption.left + 1, caption.bottom - 130 - 1), (AccessiblePath{1, 1, 0}));
+  EXPECT_EQ(panel.tree.HitTest(2, 2), AccessiblePath{});  // the margin: the panel itself
+  EXPECT_EQ(panel.tree.HitTest(2, 500), std::nullopt);    // below the client area
+}
+
+TEST(PanelAccessibleTree, ChangesNameTheStatusItemsAndTheGroupsThatOpenOrClose) {
+  Panel panel;
+  const PanelSnapshot before = SnapshotOf(panel.model);
+  GroupItem& action = panel.model.GroupStatus().Items()[1];
+  action.SetCaption("Unprotect Hosts File");
+  action.SetHint("Click to unprotect the Windows hosts file.");
+  panel.model.GroupImport().SetOpened(false);
+  using Kind = PanelAccessibleChange::Kind;
+  EXPECT_EQ(ChangesBetween(before, SnapshotOf(panel.model)),
+            (std::vector<PanelAccessibleChange>{{Kind::Name, {2, 0, 1}},
+                                                {Kind::Description, {2, 0, 1}},
+                                                {Kind::State, {1, 1, 0}}}));
+  EXPECT_TRUE(ChangesBetween(SnapshotOf(panel.model), SnapshotOf(panel.model)).empty());
+}
+
+TEST(AccessibleTree, NavigationStaysAmongSiblingsAndChildIdsNameEveryPart) {
+  Panel panel;
+  const AccessibleTree& tree = panel.tree;
+  using D = AccessibleDirection;
+  EXPECT_EQ(Navigate(tree, {1, 0, 0}, D::Next), (AccessiblePath{1, 1, 0}));
+  EXPECT_EQ(Navigate(tree, {1, 2, 0}, D::Next), std::nullopt);
+  EXPECT_EQ(Navigate(tree, {1, 0, 0}, D::Previous), std::nullopt);
+  EXPECT_EQ(Navigate(tree, {2, 1, 1}, D::Previous), (AccessiblePath{2, 1, 0}));
+  EXPECT_EQ(Navigate(tree, {2, 1, 2}, D::Next), std::nullopt);  // not into the next group
+  EXPECT_EQ(Navigate(tree, {}, D::LastChild), (AccessiblePath{1, 2, 0}));
+  EXPECT_EQ(Navigate(tree, {1, 2, 0}, D::FirstChild), (AccessiblePath{2, 2, 0}));
+  EXPECT_EQ(Navigate(tree, {2, 2, 0}, D::FirstChild), std::nullopt);
+  EXPECT_EQ(Navigate(tree, {}, D::Next), std::nullopt);
+
+  // Ids 1..n are the children of the object asked; the window's object also
+  // takes the ids that events give to parts further down.
+  EXPECT_EQ(ResolveChildId(tree, {}, 2), (AccessiblePath{1, 1, 0}));
+  EXPECT_EQ(ResolveChildId(tree, {1, 2, 0}, 3), (AccessiblePath{2, 2, 2}));
+  EXPECT_EQ(ResolveChildId(tree, {1, 2, 0}, 0), (AccessiblePath{1, 2, 0}));
+  EXPECT_EQ(ResolveChildId(tree, {1, 2, 0}, 8), std::nullopt);
+  EXPECT_EQ(ResolveChildId(tree, {}, 4), std::nullopt);
+  for (const AccessiblePath& part : {AccessiblePath{1, 2, 0}, AccessiblePath{2, 0, 0}, AccessiblePath{2, 2, 6}})
+    EXPECT_EQ(ResolveChildId(tree, {}, EventChildId(part)), part);
+  EXPECT_EQ(ResolveChildId(tree, {1, 0, 0}, EventChildId({2, 0, 0})), std::nullopt);
+}
+
+// A grid in edit mode over `rows` entries, its view as the window reports it.
+struct Grid {
+  explicit Grid(std::size_t rows) {
+    for (std::size_t i = 0; i < rows; ++i) list.Append("10.0.0." + std::to_string(i + 1), "host" + std::to_string(i + 1));
+    cells.Forminit(1);
+    cells.FillFrom(list);
+    view.clientWidth = 492;
+    view.clientHeight = 19 * 6;  // the header and five rows
+    view.columnWidths = {120, 352};
+  }
+  EntryList list;
+  EntryGrid cells;
+  GridView view;
+  GridAccessibleTree tree{cells, [this] { return view; }};
+};
+
+TEST(GridAccessibleTree, ATableOfRowsWhoseCellsAreNamedByTheirTextAndColumn) {
+  Grid grid(3);
+  grid.cells.SetCell(2, 1, "typed.example");
+  const AccessibleTree& tree = grid.tree;
+  EXPECT_EQ(tree.Describe({}).role, AccessibleRole::Table);
+  ASSERT_EQ(tree.ChildCount({}), 4u);  // the header and one row per entry
+  EXPECT_EQ(tree.Describe({1, 2, 0}).role, AccessibleRole::Row);
+  ASSERT_EQ(tree.ChildCount({1, 2, 0}), 2u);
+
+  const AccessibleNode title = tree.Describe({2, 0, 1});
+  EXPECT_EQ(title.role, AccessibleRole::ColumnHeader);
+  EXPECT_EQ(title.name, "Source Domain");
+  EXPECT_EQ(title.states, kAccessibleReadOnly);
+  const AccessibleNode ip = tree.Describe({2, 1, 0});
+  EXPECT_EQ(ip.role, AccessibleRole::Cell);
+  EXPECT_EQ(ip.name, "10.0.0.1");
+  EXPECT_EQ(ip.description, "Target IP");
+  EXPECT_EQ(tree.Describe({2, 2, 1}).name, "typed.example");
+  EXPECT_EQ(tree.Describe({2, 2, 1}).description, "Source Domain");
+}
+
+TEST(GridAccessibleTree, TheFocusedCellIsTheEditorsWhileItHasTheFocus) {
+  Grid grid(3);
+  grid.view.currentRow = 2;
+  grid.view.currentColumn = 1;
+  EXPECT_EQ(grid.tree.Focus(), std::nullopt);
+  EXPECT_EQ(grid.tree.Describe({2, 2, 1}).states, kAccessibleFocusable);
+  grid.view.editorFocused = true;
+  EXPECT_EQ(grid.tree.Focus(), (AccessiblePath{2, 2, 1}));
+  EXPECT_EQ(grid.tree.Describe({2, 2, 1}).states, kAccessibleFocusable | kAccessibleFocused);
+  EXPECT_EQ(grid.tree.Describe({2, 2, 0}).states, kAccessibleFocusable);
+}
+
+TEST(GridAccessibleTree, PlacesFollowScrollingWithoutWorkPerRow) {
+  Grid grid(100'000);
+  grid.view.topRow = 99'990;
+  const AccessibleTree& tree = grid.tree;
+  EXPECT_EQ(tree.ChildCount({}), 100'001u);
+  EXPECT_EQ(tree.Describe({2, 0, 0}).location, (PanelRect{0, 0, 120, 18}));      // header stays
+  EXPECT_EQ(tree.Describe({2, 99'990, 1}).location, (PanelRect{121, 19, 473, 37}));  // below it
+  EXPECT_EQ(tree.Describe({2, 99'991, 0}).name, "10.0.0.99991");
+  EXPECT_TRUE(tree.Describe({1, 5, 0}).states & kAccessibleOffscreen);           // scrolled above
+  EXPECT_TRUE(tree.Describe({1, 99'995, 0}).states & kAccessibleOffscreen);     // below the view
+  EXPECT_FALSE(tree.Describe({1, 99'994, 0}).states & kAccessibleOffscreen);
+
+  EXPECT_EQ(tree.HitTest(130, 45), (AccessiblePath{2, 99'991, 1}));
+  EXPECT_EQ(tree.HitTest(10, 5), (AccessiblePath{2, 0, 0}));
+  EXPECT_EQ(tree.HitTest(480, 45), (AccessiblePath{1, 99'991, 0}));  // right of the cells
+  EXPECT_EQ(tree.HitTest(10, 200), std::nullopt);
+  const AccessiblePath deep{2, 99'991, 1};
+  EXPECT_EQ(ResolveChildId(tree, {}, EventChildId(deep)), deep);
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,179 @@
+// The DNS client's cache is flushed once the hosts file holds new bytes, and
+// before the message that reports it; never when nothing was written.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/tform1.h"
+#include "hostsfile/default_hosts_file.h"
+#include "support/fake_platform.h"
+
+namespace vantrel {
+namespace {
+
+using testing::FakeFile;
+using testing::FakeFileSystem;
+
+const std::string kEtc = "C:\\windows\\system32\\drivers\\etc";
+const std::string kHosts = kEtc + "\\hosts";
+const std::string kBackup = "C:\\backups\\x.hfb";
+const std::string kRestart =
+    "\r\nYou may need to restart you pc in order to apply the changes to your system.";
+
+// Attribute writes from call number `failFrom` on fail (1 is the first).
+class FileSystemFailingLate : public FakeFileSystem {
+ public:
+  int failFrom = 0;
+  int writes = 0;
+  bool SetAttributes(const std::string& path, std::uint32_t attributes) override {
+    if (failFrom != 0 && ++writes >= failFrom) return false;
+    return FakeFileSystem::SetAttributes(path, attributes);
+  }
+};
+
+// The main window's logic over fakes, with a record of each flush.
+struct Scene {
+  Scene() {
+    files.AddFolder(kEtc);
+    files.AddFolder("C:\\backups");
+    files.files[kBackup] = FakeFile{"10.0.0.1 restored\r\n", 0x20};
+    // What the user would see of the system at the moment of the flush.
+    fake.resolverCache.onFlush = [this] {
+      const auto hosts = files.files.find(kHosts);
+      events.push_back("flush with hosts \"" +
+                       (hosts == files.files.end() ? std::string("(none)") : hosts->second.bytes) +
+                       "\" after " + std::to_string(fake.ui.messages.size()) + " messages");
+    };
+    form.FormCreate();
+  }
+
+  void Click(std::size_t group, std::size_t item) {
+    form.ClickItem(form.RzGroupBar1.Groups()[group].Items()[item]);
+  }
+  std::vector<std::string> EventsAndMessages() {
+    std::vector<std::string> all = events;
+    for (const auto& message : fake.ui.messages) all.push_back(message.kind + ": " + message.text);
+    return all;
+  }
+
+  FileSystemFailingLate files;
+  testing::FakePlatform fake;
+  Platform platform{files,         fake.system, fake.version,   fake.profile,
+                    fake.ui,       fake.view,   fake.collation, fake.resolverCache};
+  TForm1 form{platform};
+  std::vector<std::string> events;
+};
+
+class ResolverFlushTest : public ::testing::Test, protected Scene {};
+
+TEST_F(ResolverFlushTest, WritingFlushesOnceTheFileHoldsTheListAndBeforeTheMessage) {
+  files.files[kHosts] = FakeFile{"old\r\n", 0x21};
+  form.Entries().Append("127.0.0.1", "blocked.example");
+  Click(CommandPanel::kStatus, 3);
+  EXPECT_EQ(EventsAndMessages(),
+            (std::vector<std::string>{
+                "flush with hosts \"127.0.0.1 blocked.example\r\n\" after 0 messages",
+                "information: Windows Hosts File written and protected." + kRestart}));
+}
+
+TEST_F(ResolverFlushTest, WritingFlushesWhenOnlyTheProtectionCouldNotBeSet) {
+  files.files[kHosts] = FakeFile{"old\r\n", 0x21};
+  form.Entries().Append("127.0.0.1", "blocked.example");
+  files.failFrom = 2;  // clearing the read-only bit works, setting it again fails
+  Click(CommandPanel::kStatus, 3);
+  EXPECT_EQ(EventsAndMessages(),
+            (std::vector<std::string>{
+                "flush with hosts \"127.0.0.1 blocked.example\r\n\" after 0 messages",
+                "error: Windows Hosts File written, but we are unable to change the Windows "
+                "hosts file protection!" +
+                    kRestart}));
+}
+
+TEST_F(ResolverFlushTest, RestoringFlushesOnceTheBackupIsInPlaceAndBeforeTheMessage) {
+  files.files[kHosts] = FakeFile{"old\r\n", 0x21};
+  fake.ui.dialogChoices = {kBackup};
+  Click(CommandPanel::kStatus, 5);
+  EXPECT_EQ(EventsAndMessages(),
+            (std::vector<std::string>{
+                "flush with hosts \"10.0.0.1 restored\r\n\" after 0 messages",
+                "information: Windows Hosts File restored from backup." + kRestart}));
+}
+
+TEST_F(ResolverFlushTest, CreatingTheDefaultFileFlushesOnceItIsWrittenAndBeforeTheMessage) {
+  form.SetHostfileStatus();  // no hosts file: the action item offers to create one
+  Click(CommandPanel::kStatus, 1);
+  EXPECT_EQ(EventsAndMessages(),
+            (std::vector<std::string>{
+                "flush with hosts \"" + std::string(DefaultHostsText) + "\" after 0 messages",
+                "information: New Default Hosts File created."}));
+}
+
+// Every way a command can end without new bytes in the hosts file.
+TEST_F(ResolverFlushTest, NothingIsFlushedWhenTheHostsFileKeepsItsBytes) {
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> run;
+  };
+  const auto withHosts = [](Scene& t, std::uint32_t attributes) {
+    t.files.files[kHosts] = FakeFile{"old\r\n", attributes};
+    t.form.SetHostfileStatus();
+  };
+  const Case cases[] = {
+      {"write with an empty list",
+       [&](Scene& t) { withHosts(t, 0x21), t.Click(CommandPanel::kStatus, 3); }},
+      {"write when the protection cannot be cleared",
+       [&](Scene& t) {
+         withHosts(t, 0x21);
+         t.form.Entries().Append("1.2.3.4", "a");
+         t.files.failFrom = 1;
+         t.Click(CommandPanel::kStatus, 3);
+       }},
+      {"write failing on a full disk",
+       [&](Scene& t) {
+         withHosts(t, 0x21);
+         t.form.Entries().Append("1.2.3.4", "a");
+         t.files.diskSpace = 2;
+         t.Click(CommandPanel::kStatus, 3);
+       }},
+      {"restore cancelled",
+       [&](Scene& t) { withHosts(t, 0x21), t.Click(CommandPanel::kStatus, 5); }},
+      {"restore failing on a full disk",
+       [&](Scene& t) {
+         withHosts(t, 0x21);
+         t.fake.ui.dialogChoices = {kBackup};
+         t.files.diskSpace = 2;
+         t.Click(CommandPanel::kStatus, 5);
+       }},
+      {"default file that cannot be created (no etc folder)",
+       [&](Scene& t) {
+         t.files.files.erase(kEtc);
+         t.form.SetHostfileStatus();
+         t.Click(CommandPanel::kStatus, 1);
+       }},
+      {"default file offered, but a hosts file appeared meanwhile",
+       [&](Scene& t) {
+         t.form.SetHostfileStatus();
+         t.files.files[kHosts] = FakeFile{"theirs\r\n", 0x20};
+         t.Click(CommandPanel::kStatus, 1);
+       }},
+      {"protect", [&](Scene& t) { withHosts(t, 0x20), t.Click(CommandPanel::kStatus, 1); }},
+      {"unprotect", [&](Scene& t) { withHosts(t, 0x21), t.Click(CommandPanel::kStatus, 1); }},
+      {"read", [&](Scene& t) { withHosts(t, 0x21), t.Click(CommandPanel::kStatus, 2); }},
+      {"backup",
+       [&](Scene& t) {
+         withHosts(t, 0x21);
+         t.fake.ui.dialogChoices = {"C:\\backups\\new.hfb"};
+         t.Click(CommandPanel::kStatus, 4);
+       }},
+  };
+  for (const Case& c : cases) {
+    Scene fresh;
+    c.run(fresh);
+    EXPECT_EQ(fresh.fake.resolverCache.flushes, 0) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace vantrel
