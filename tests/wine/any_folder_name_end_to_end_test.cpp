@@ -84,12 +84,15 @@ TEST_F(AnyFolderName, ImportMergeAndExportThroughTheDialogs) {
   // executable's.
   Click(Files(), 0, kFileName + ".txt");
   EXPECT_EQ(form().Entries().Count(), 1u);
-  Click(Files(), 2, source);
-  EXPECT_EQ(form().Entries().Count(), 2u);
-
   const std::string target = folder + "\\日本 export.txt";
   Click(Files(), 1, target);
   ExpectOneMessage("information", "Entries exported as " + target);
+  EXPECT_EQ(ReadBytes(target), "0.0.0.0 ads.example\r\n");
+
+  // The second export replaces the file of that name.
+  Click(Files(), 2, source);
+  EXPECT_EQ(form().Entries().Count(), 2u);
+  Click(Files(), 1, target);
   EXPECT_EQ(ReadBytes(target), "0.0.0.0 ads.example\r\n0.0.0.0 ads.example\r\n");
 
   Click(Files(), 1, "");  // offers the last name again, then cancels
