@@ -1,6 +1,7 @@
 // "Add New Entries to the List" and "Edit All Entries of the List": the two
 // commands that let the user type entries in the entry grid dialog.
 #include "app/busy_cursor.h"
+#include "app/count_refresh_guard.h"
 #include "app/tform1.h"
 #include "entries/entry_grid.h"
 
@@ -8,19 +9,19 @@ namespace vantrel {
 namespace {
 
 // The accepted grid's complete rows go into the list under the busy cursor
-// and one bracket. However that ends, the bracket closes and the count label
-// matches the rows before the cursor comes back.
+// and one bracket, all at once: built aside first, so that running out of
+// memory halfway leaves the list as it was. However that ends, the bracket
+// closes and the count label matches the rows before the cursor comes back.
 void ReadGridBack(TForm1& form, UserInterface& ui, const EntryGrid& grid, bool replace) {
   BusyCursor busy(ui);
-  try {
-    UpdateBracket bracket(form.Entries());
-    if (replace) form.Entries().Clear();
-    AppendCompleteRows(grid, form.Entries());
-  } catch (...) {
-    form.UpdateEntryCount();
-    throw;
+  const CountRefreshGuard refresh(form, &busy, CountRefreshGuard::Order::CountFirst);
+  UpdateBracket bracket(form.Entries());
+  EntryList rows = CompleteRows(grid);
+  if (replace) {
+    form.Entries().ReplaceRows(std::move(rows));
+  } else {
+    form.Entries().AppendRows(std::move(rows));
   }
-  form.UpdateEntryCount();
 }
 
 }  // namespace

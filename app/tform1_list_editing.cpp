@@ -1,6 +1,7 @@
 // The list-editing commands that need no dialog: the selection, removal of
 // the selected rows and removal of double entries.
 #include "app/busy_cursor.h"
+#include "app/count_refresh_guard.h"
 #include "app/tform1.h"
 #include "entries/duplicate_removal.h"
 #include "entries/list_selection.h"
@@ -16,11 +17,10 @@ void TForm1::btninvertClick(GroupItem*) { entries_.InvertSelection(); }
 void TForm1::btnremoveClick(GroupItem*) {
   if (entries_.SelectedCount() == 0) return;
   if (!platform_.ui.Confirm("Are you sure you want to remove the selected entries?")) return;
-  {
-    UpdateBracket bracket(entries_);
-    entries_.DeleteSelected();
-  }
-  UpdateEntryCount();
+  // The label follows the rows however the removal ends.
+  const CountRefreshGuard refresh(*this, nullptr, CountRefreshGuard::Order::CountFirst);
+  UpdateBracket bracket(entries_);
+  entries_.DeleteSelected();
 }
 
 void TForm1::RemoveDoubleEntries(GroupItem*) {
@@ -33,14 +33,11 @@ void TForm1::RemoveDoubleEntries(GroupItem*) {
     platform_.ui.ShowInformation("No duplicates found in list.");
     return;
   }
-  try {
+  {
+    // However the rebuild ends, the label matches the rows, then the cursor is back.
+    const CountRefreshGuard refresh(*this, &cursor, CountRefreshGuard::Order::CountFirst);
     RebuildFromKeys(entries_, keys);
-  } catch (...) {
-    UpdateEntryCount();  // the label matches the rows however the rebuild ends
-    throw;
   }
-  UpdateEntryCount();
-  cursor.Restore();
   platform_.ui.ShowInformation(DoubleEntriesRemovedText(removed));
 }
 

@@ -1,7 +1,9 @@
 // "Write entries to Windows Hosts File": the list becomes the active hosts
 // file, which is left protected.
 #include <cstdint>
+#include <exception>
 #include <optional>
+#include <string>
 
 #include "app/busy_cursor.h"
 #include "app/tform1.h"
@@ -13,6 +15,17 @@ namespace {
 
 constexpr const char* kRestartHint =
     "\r\nYou may need to restart you pc in order to apply the changes to your system.";
+
+// Whether the save went through. Running out of memory on the way (the
+// writer's buffer, the temporary file's name, the failure's text) is a failed
+// save like any other: the old content is still in place.
+bool Saved(TForm1& form, const std::string& path) {
+  try {
+    return static_cast<bool>(form.SaveHostsFile(path));
+  } catch (const std::exception&) {
+    return false;
+  }
+}
 
 }  // namespace
 
@@ -33,7 +46,7 @@ void TForm1::WriteWindowsHostsFile(GroupItem*) {
   }
 
   BusyCursor busy(platform_.ui);
-  const Outcome saved = SaveHostsFile(HostsFilePath);
+  const bool saved = Saved(*this, HostsFilePath);
   busy.Restore();
   if (!saved) {
     // The old content is still in place: so is its protection. Should that

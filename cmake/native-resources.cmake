@@ -10,9 +10,10 @@ if(VANTREL_WINDRES)
     ${CMAKE_SOURCE_DIR}/resources/*.ico ${CMAKE_SOURCE_DIR}/resources/*.bmp)
   add_custom_command(
     OUTPUT ${VANTREL_RES_DIR}/vantrel.res
-    COMMAND ${VANTREL_WINDRES} -I${VANTREL_RES_DIR} -I${CMAKE_SOURCE_DIR}/resources
+    COMMAND ${VANTREL_WINDRES} -I${VANTREL_RES_DIR} -I${VANTREL_GENERATED_DIR} -I${CMAKE_SOURCE_DIR}/resources
             -O res -i ${CMAKE_SOURCE_DIR}/resources/vantrel.rc -o ${VANTREL_RES_DIR}/vantrel.res
     DEPENDS ${VANTREL_RES_INPUTS} ${VANTREL_RES_DIR}/Vantrel.manifest
+            ${VANTREL_GENERATED_DIR}/vantrel_version.h
     COMMENT "Compiling vantrel.rc for the resource tests")
   add_custom_target(vantrel_res DEPENDS ${VANTREL_RES_DIR}/vantrel.res)
   add_dependencies(native_tests vantrel_res)

@@ -1,16 +1,16 @@
 # Native (Linux) build: the portable code with POSIX stand-ins, its tests,
-# benchmarks and the fuzz target.
-option(VANTREL_SANITIZE "Build with AddressSanitizer and UBSan" OFF)
-if(VANTREL_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+# benchmarks and tools; or, with VANTREL_FUZZ, the fuzz targets alone.
+# (cmake/native-instrumentation.cmake has set the sanitizers up already.)
+if(VANTREL_FUZZ)
+  include(cmake/native-fuzz.cmake)
+  return()
 endif()
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 
-vantrel_layer(vantrel_posix FOLDERS posix platform DEPENDS vantrel_platform PkgConfig::ICU
-              INCLUDES ${CMAKE_SOURCE_DIR}/resources)
+vantrel_layer(vantrel_posix FOLDER posix DEPENDS vantrel_platform PkgConfig::ICU
+              INCLUDES ${CMAKE_SOURCE_DIR}/resources ${VANTREL_GENERATED_DIR})
 
 find_package(GTest REQUIRED)
 file(GLOB VANTREL_NATIVE_TESTS CONFIGURE_DEPENDS tests/native/*.cpp)
@@ -43,21 +43,5 @@ foreach(tool_source ${VANTREL_TOOLS})
   target_include_directories(${tool_name} PRIVATE ${CMAKE_SOURCE_DIR}/bench)
 endforeach()
 
-# libFuzzer targets, only with clang (scripts/test.sh makes a separate build for them).
-if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  file(GLOB VANTREL_FUZZERS CONFIGURE_DEPENDS tests/fuzz/*_fuzz.cpp)
-  foreach(fuzz_source ${VANTREL_FUZZERS})
-    get_filename_component(fuzz_name ${fuzz_source} NAME_WE)
-    add_executable(${fuzz_name} ${fuzz_source})
-    target_compile_options(${fuzz_name} PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_options(${fuzz_name} PRIVATE -fsanitize=fuzzer,address,undefined)
-    vantrel_sees_everything(${fuzz_name})
-    target_link_libraries(${fuzz_name} PRIVATE vantrel_app)
-  endforeach()
-endif()
-
-# Native-side build pieces of their own (resources compiled for parser tests...).
-file(GLOB VANTREL_NATIVE_EXTRAS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/native-*.cmake)
-foreach(extra ${VANTREL_NATIVE_EXTRAS})
-  include(${extra})
-endforeach()
+include(cmake/native-hosts-text.cmake)
+include(cmake/native-resources.cmake)

@@ -1,10 +1,9 @@
 # Checks of the Windows editions' defences against planted DLLs.
 
-# Static imports only from DLLs that cannot be planted beside the exe. The
-# i686 edition is checked when scripts/test.sh (or the user) has built it.
+# Static imports only from DLLs that cannot be planted beside the exe; each
+# edition's build checks its own executable.
 add_test(NAME imports_allow_list
-  COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/check-imports.sh $<TARGET_FILE:Vantrel>
-          --optional ${CMAKE_SOURCE_DIR}/build/win32/Vantrel.exe)
+  COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/check-imports.sh $<TARGET_FILE:Vantrel>)
 
 # DLL planting under Wine: marker DLLs named like DLLs that are often
 # planted, and a control program that loads them the unprotected way.

@@ -32,16 +32,20 @@ foreach(dll comctl32 comdlg32 oleacc oleaut32)
     string(SUBSTRING ${import} ${prefix_length} -1 name)
     string(APPEND exports "${name}\n")
   endforeach()
-  file(WRITE ${VANTREL_DELAYLOAD_DIR}/${dll}.def "LIBRARY ${dll}.dll\nEXPORTS\n${exports}")
+  # Replaced only when it changes, so configuring again relinks nothing.
+  file(WRITE ${VANTREL_DELAYLOAD_DIR}/${dll}.def.new "LIBRARY ${dll}.dll\nEXPORTS\n${exports}")
+  configure_file(${VANTREL_DELAYLOAD_DIR}/${dll}.def.new ${VANTREL_DELAYLOAD_DIR}/${dll}.def COPYONLY)
 
   set(delay_lib ${VANTREL_DELAYLOAD_DIR}/lib${dll}_delay.a)
   set(kill_at "")
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(kill_at --kill-at)  # the DLL exports undecorated names
   endif()
+  # dlltool names its symbols after the library's path as given: relative
+  # names keep the build folder out of the executable.
   add_custom_command(OUTPUT ${delay_lib}
-    COMMAND ${VANTREL_DLLTOOL} ${kill_at} --input-def ${VANTREL_DELAYLOAD_DIR}/${dll}.def
-            --output-delaylib ${delay_lib}
+    COMMAND ${VANTREL_DLLTOOL} ${kill_at} --input-def ${dll}.def --output-delaylib lib${dll}_delay.a
+    WORKING_DIRECTORY ${VANTREL_DELAYLOAD_DIR}
     DEPENDS ${VANTREL_DELAYLOAD_DIR}/${dll}.def
     COMMENT "Making the delay-load import library of ${dll}.dll")
   add_custom_target(delayload_${dll} DEPENDS ${delay_lib})

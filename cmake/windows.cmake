@@ -11,8 +11,8 @@ endif()
 configure_file(resources/Vantrel.manifest.in ${CMAKE_BINARY_DIR}/Vantrel.manifest @ONLY)
 set(VANTREL_RESOURCES ${CMAKE_SOURCE_DIR}/resources/vantrel.rc)
 set_source_files_properties(${VANTREL_RESOURCES} PROPERTIES
-  OBJECT_DEPENDS "${CMAKE_BINARY_DIR}/Vantrel.manifest")
-set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${CMAKE_BINARY_DIR} -I${CMAKE_SOURCE_DIR}/resources")
+  OBJECT_DEPENDS "${CMAKE_BINARY_DIR}/Vantrel.manifest;${VANTREL_GENERATED_DIR}/vantrel_version.h")
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${CMAKE_BINARY_DIR} -I${VANTREL_GENERATED_DIR} -I${CMAKE_SOURCE_DIR}/resources")
 enable_language(RC)
 
 # Only DLLs that Windows protects as known DLLs are imported statically;
@@ -20,18 +20,20 @@ enable_language(RC)
 set(VANTREL_SYSTEM_LIBS comctl32 comdlg32 gdi32 user32 kernel32 shell32 advapi32 ole32 oleacc
     oleaut32)
 
-vantrel_layer(vantrel_win32 FOLDERS win32 app hostsfile entries platform
-              DEPENDS vantrel_app ${VANTREL_SYSTEM_LIBS}
-              INCLUDES ${CMAKE_SOURCE_DIR}/resources EXCLUDE ".*/winmain\\.cpp$")
+vantrel_layer(vantrel_win32 FOLDER win32 DEPENDS vantrel_app ${VANTREL_SYSTEM_LIBS}
+              INCLUDES ${CMAKE_SOURCE_DIR}/resources ${VANTREL_GENERATED_DIR}
+              EXCLUDE ".*/winmain\\.cpp$")
 
 add_executable(Vantrel WIN32 win32/winmain.cpp ${VANTREL_RESOURCES})
 vantrel_sees_everything(Vantrel)
 target_link_libraries(Vantrel PRIVATE vantrel_win32)
 # Shipped without debug sections; the symbols stay beside it for crash reports.
 add_custom_command(TARGET Vantrel POST_BUILD
-  COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:Vantrel> $<TARGET_FILE:Vantrel>.debug
-  COMMAND ${CMAKE_STRIP} --strip-all $<TARGET_FILE:Vantrel>
-  COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=$<TARGET_FILE:Vantrel>.debug $<TARGET_FILE:Vantrel>
+  COMMAND ${VANTREL_FIXED_TIME} ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:Vantrel>
+          $<TARGET_FILE:Vantrel>.debug
+  COMMAND ${VANTREL_FIXED_TIME} ${CMAKE_STRIP} --strip-all $<TARGET_FILE:Vantrel>
+  COMMAND ${VANTREL_FIXED_TIME} ${CMAKE_OBJCOPY} --add-gnu-debuglink=$<TARGET_FILE:Vantrel>.debug
+          $<TARGET_FILE:Vantrel>
   WORKING_DIRECTORY $<TARGET_FILE_DIR:Vantrel>
   VERBATIM)
 set_target_properties(Vantrel PROPERTIES OUTPUT_NAME Vantrel)
@@ -42,6 +44,9 @@ if(VANTREL_WINE_TESTS AND EXISTS /usr/src/googletest/googletest)
   set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # Not our code: its warnings are not ours to fix.
+  target_compile_options(gtest PRIVATE -w)
+  target_compile_options(gmock PRIVATE -w)
   file(GLOB VANTREL_WINE_TESTS CONFIGURE_DEPENDS tests/wine/*.cpp)
   if(VANTREL_WINE_TESTS)
     # A GUI-subsystem test exe would have no console: keep it a console program.
@@ -58,11 +63,9 @@ if(VANTREL_WINE_TESTS AND EXISTS /usr/src/googletest/googletest)
   endif()
 endif()
 
-# Windows-side checks of their own (import allow-list, DLL planting...).
-file(GLOB VANTREL_WINDOWS_EXTRAS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/windows-*.cmake)
-foreach(extra ${VANTREL_WINDOWS_EXTRAS})
-  include(${extra})
-endforeach()
+include(cmake/windows-delayload.cmake)
+include(cmake/windows-checks.cmake)
+include(cmake/windows-package.cmake)
 
 # Benchmarks of the Windows layer, run under Wine by scripts/bench.sh.
 file(GLOB VANTREL_WINE_BENCHES CONFIGURE_DEPENDS bench/wine/*.cpp)

@@ -24,7 +24,7 @@ struct SortKeyBlock {
   void Grow(std::size_t needed) {
     const std::size_t capacity2 = std::max(capacity * 2, needed);
     std::unique_ptr<unsigned char[]> bigger(new unsigned char[capacity2]);
-    if (!offsets.empty()) std::memcpy(bigger.get(), bytes.get(), offsets.back());
+    if (bytes && !offsets.empty()) std::memcpy(bigger.get(), bytes.get(), offsets.back());
     bytes = std::move(bigger);
     capacity = capacity2;
   }

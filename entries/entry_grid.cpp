@@ -69,11 +69,31 @@ int CentredOverOwner(int ownerEdge, int ownerSize, int dialogSize) {
   return static_cast<int>(ownerEdge + half);
 }
 
-void AppendCompleteRows(const EntryGrid& grid, EntryList& list) {
+namespace {
+
+template <class Visit>
+void ForEachCompleteRow(const EntryGrid& grid, Visit&& visit) {
   for (std::size_t r = 1; r < grid.RowCount(); ++r) {
     const std::string_view ip = grid.Cell(r, 0), domain = grid.Cell(r, 1);
-    if (!ip.empty() && !domain.empty()) list.Append(ip, domain);
+    if (!ip.empty() && !domain.empty()) visit(ip, domain);
   }
+}
+
+}  // namespace
+
+EntryList CompleteRows(const EntryGrid& grid) {
+  // Counted first, so that the rows and their text are made room for once.
+  std::size_t rowCount = 0, textBytes = 0;
+  ForEachCompleteRow(grid, [&](std::string_view ip, std::string_view domain) {
+    ++rowCount;
+    textBytes += ip.size() + domain.size();
+  });
+  EntryList rows;
+  rows.Reserve(rowCount, textBytes);
+  ForEachCompleteRow(grid, [&rows](std::string_view ip, std::string_view domain) {
+    rows.Append(ip, domain);
+  });
+  return rows;
 }
 
 }  // namespace vantrel

@@ -68,8 +68,9 @@ class EntryGrid : public GridCells {
 // where it falls, on the screen or not.
 int CentredOverOwner(int ownerEdge, int ownerSize, int dialogSize);
 
-// Appends every complete row (both cells non-empty, taken exactly as they
-// are) to the list, in grid order. Rows with an empty cell are skipped.
-void AppendCompleteRows(const EntryGrid& grid, EntryList& list);
+// Every complete row (both cells non-empty, taken exactly as they are), in
+// grid order, as rows of a list of their own; rows with an empty cell are
+// skipped. The command's list is left alone until they are all there.
+EntryList CompleteRows(const EntryGrid& grid);
 
 }  // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace vantrel {
 namespace {
@@ -106,6 +107,37 @@ void EntryList::Append(std::string_view targetIP, std::string_view sourceDomain)
   AddRow(arena_, {ipOffset, static_cast<std::uint32_t>(targetIP.size()),
                   static_cast<std::uint32_t>(ipOffset + targetIP.size()),
                   static_cast<std::uint32_t>(sourceDomain.size())});
+}
+
+void EntryList::AppendRows(EntryList&& rows) {
+  if (rows.rows_.empty()) return;
+  // All the room first; nothing after it allocates.
+  texts_.reserve(texts_.size() + rows.texts_.size());
+  segments_.reserve(segments_.size() + rows.segments_.size());
+  rows_.reserve(rows_.size() + rows.rows_.size());
+  selected_.reserve(selected_.size() + rows.selected_.size());
+
+  const std::size_t firstText = texts_.size(), firstRow = rows_.size();
+  for (std::unique_ptr<std::string>& text : rows.texts_) texts_.push_back(std::move(text));
+  for (const Segment& segment : rows.segments_)
+    segments_.push_back({firstRow + segment.firstRow, firstText + segment.text});
+  rows_.insert(rows_.end(), rows.rows_.begin(), rows.rows_.end());
+  selected_.insert(selected_.end(), rows.selected_.begin(), rows.selected_.end());
+  // Typed rows go on into the arena of the new rows, now the last text.
+  arena_ = rows.arena_ == SIZE_MAX ? SIZE_MAX : firstText + rows.arena_;
+  rows.Clear();
+  Changed();
+}
+
+void EntryList::ReplaceRows(EntryList&& rows) noexcept {
+  texts_.swap(rows.texts_);
+  segments_.swap(rows.segments_);
+  rows_.swap(rows.rows_);
+  selected_.swap(rows.selected_);
+  std::swap(arena_, rows.arena_);
+  std::swap(adopted_, rows.adopted_);
+  rows.Clear();
+  Changed();
 }
 
 std::string_view EntryList::AdoptText(std::string&& text) {

@@ -23,6 +23,18 @@ class EntryList {
   // runs out, the list stays as it was.
   void Append(std::string_view targetIP, std::string_view sourceDomain);
 
+  // Room for `rows` more rows holding `textBytes` bytes of copied text, so
+  // that appending them grows nothing step by step.
+  void Reserve(std::size_t rows, std::size_t textBytes);
+
+  // Takes every row of `rows` (built aside, so that a failure while building
+  // them changed nothing here), in one step that cannot fail halfway: the
+  // list either gains them all or stays as it was. `rows` is empty afterwards.
+  void AppendRows(EntryList&& rows);
+  // Puts the rows of `rows` in the place of this list's own, which go; this
+  // cannot fail. `rows` is empty afterwards.
+  void ReplaceRows(EntryList&& rows) noexcept;
+
   // Takes over a whole text and appends `rowCount` rows lying in it, in one
   // go: split(text, append) calls append(targetIP, sourceDomain) once per row
   // with views into the kept text.
@@ -75,8 +87,6 @@ class EntryList {
   friend void AdoptHostsText(std::string&& text, EntryList& list);
   friend void AppendHostsText(std::string_view text, EntryList& list);
 
-  // Room for `rows` more rows holding `textBytes` bytes of copied text.
-  void Reserve(std::size_t rows, std::size_t textBytes);
   // Takes over a whole text so that rows can point into it: returns the kept
   // text, whose bytes stay put.
   std::string_view AdoptText(std::string&& text);

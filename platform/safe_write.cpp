@@ -44,6 +44,32 @@ std::unique_ptr<WritableFile> CreateTemporary(FileSystem& files, const std::stri
   return nullptr;
 }
 
+// The temporary file while it is written: closed, and then removed unless
+// it took the target's place, however the write ends.
+class TemporaryFile {
+ public:
+  TemporaryFile(FileSystem& files, const std::string& name, std::unique_ptr<WritableFile> file)
+      : files_(files), name_(name), file_(std::move(file)) {}
+  ~TemporaryFile() {
+    file_.reset();
+    if (!kept_) files_.RemoveFile(name_);
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  WritableFile& File() { return *file_; }
+  // Closed before it is renamed.
+  void Close() { file_.reset(); }
+  // Its name is the target's now.
+  void Keep() { kept_ = true; }
+
+ private:
+  FileSystem& files_;
+  const std::string& name_;
+  std::unique_ptr<WritableFile> file_;
+  bool kept_ = false;
+};
+
 }  // namespace
 
 Outcome WriteFileSafely(FileSystem& files, const std::string& target, std::string_view bytes) {
@@ -62,28 +88,17 @@ Outcome WriteFileSafely(FileSystem& files, const std::string& target,
     return Outcome::Failure(CannotCreate(target, error));
 
   std::string tempName;
-  std::unique_ptr<WritableFile> temp = CreateTemporary(files, target, tempName, error);
-  if (!temp) return Outcome::Failure(CannotCreate(target, error));
-
+  std::unique_ptr<WritableFile> created = CreateTemporary(files, target, tempName, error);
+  if (!created) return Outcome::Failure(CannotCreate(target, error));
   // Whatever ends the write early (a short write, a failed replace, or an
-  // exception such as running out of memory), the temporary file goes.
-  bool written = false;
-  try {
-    written = writeContent(*temp) && temp->Flush();
-  } catch (...) {
-    temp.reset();
-    files.RemoveFile(tempName);
-    throw;
-  }
-  temp.reset();  // closed before it is renamed or deleted
-  if (!written) {
-    files.RemoveFile(tempName);
-    return Outcome::Failure("Stream write error");
-  }
-  if (!files.ReplaceWith(target, tempName, error)) {
-    files.RemoveFile(tempName);
-    return Outcome::Failure(CannotCreate(target, error));
-  }
+  // exception such as running out of memory in either), the temporary file goes.
+  TemporaryFile temp(files, tempName, std::move(created));
+
+  const bool written = writeContent(temp.File()) && temp.File().Flush();
+  temp.Close();
+  if (!written) return Outcome::Failure("Stream write error");
+  if (!files.ReplaceWith(target, tempName, error)) return Outcome::Failure(CannotCreate(target, error));
+  temp.Keep();
   // Some replace operations drop hidden and system bits; the content is in
   // place either way, so a failure here is not reported as a failed write.
   // New content is marked for the next backup, as an overwrite would be.

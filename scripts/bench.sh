@@ -6,13 +6,13 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup.sh
 jobs=$(nproc)
-cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/native -j"$jobs"
+cmake --preset native >/dev/null
+cmake --build --preset native -j"$jobs"
 if [ -x build/native/native_bench ]; then
   build/native/native_bench "$@"
 fi
-cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
-cmake --build build/win64 -j"$jobs" --target list_view_bench write_hosts_bench backup_restore_bench \
+cmake --preset win64 >/dev/null
+cmake --build --preset win64 -j"$jobs" --target list_view_bench write_hosts_bench backup_restore_bench \
   entry_grid_bench list_editing_bench
 echo "== list view under Wine (best of 5)"
 for _ in 1 2 3 4 5; do scripts/wine-run.sh build/win64/list_view_bench.exe; done

@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
 # Fails when an executable statically imports a DLL outside the allow-list.
 #
-#   check-imports.sh EXE... [--optional EXE...]
-#
-# Executables after --optional are skipped when they do not exist (the i686
-# edition is built only by scripts/test.sh).
+#   check-imports.sh EXE...
 #
 # Vantrel runs elevated, often from a Downloads folder. Static imports are
 # resolved by the loader before WinMain can restrict the DLL search, so each
@@ -30,19 +27,10 @@ if command -v x86_64-w64-mingw32-objdump >/dev/null; then
   objdump_tool=x86_64-w64-mingw32-objdump
 fi
 
-optional=false
 checked=0
 failed=0
 for exe in "$@"; do
-  if [ "$exe" = "--optional" ]; then
-    optional=true
-    continue
-  fi
   if [ ! -f "$exe" ]; then
-    if $optional; then
-      echo "skipped (not built): $exe"
-      continue
-    fi
     echo "missing: $exe" >&2
     failed=1
     continue

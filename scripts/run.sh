@@ -6,8 +6,8 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup.sh
-cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
-cmake --build build/win64 -j"$(nproc)" --target Vantrel
+cmake --preset win64 >/dev/null
+cmake --build --preset win64 -j"$(nproc)" --target Vantrel
 
 source scripts/wine-env.sh
 had_display=${DISPLAY:-}

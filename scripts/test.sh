@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: native (portable code, with fakes),
-# the fuzz target for a bounded time, the import allow-list of both Windows
-# editions, and the Wine tests of the real Windows layer.
+# the same under the sanitizers, the fuzz targets for a bounded time, the
+# import allow-list of both Windows editions, and the Wine tests of the real
+# Windows layer. Every build treats compiler warnings as errors.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup.sh
@@ -9,34 +10,27 @@ scripts/setup.sh
 jobs=$(nproc)
 
 echo "== native build and tests"
-cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/native -j"$jobs"
-ctest --test-dir build/native --output-on-failure -j"$jobs"
+cmake --preset native >/dev/null
+cmake --build --preset native -j"$jobs"
+ctest --preset native -j"$jobs"
 
 echo "== native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_SANITIZE=ON >/dev/null
-cmake --build build/sanitize -j"$jobs" --target native_tests
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j"$jobs"
+ctest --preset sanitize -j"$jobs"
 
 echo "== fuzzing (clang, libFuzzer, bounded)"
-CXX=clang++ CC=clang cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-for fuzz_source in tests/fuzz/*_fuzz.cpp; do
-  [ -e "$fuzz_source" ] || continue
-  name=$(basename "$fuzz_source" .cpp)
-  cmake --build build/fuzz -j"$jobs" --target "$name"
-  corpus=build/fuzz/corpus-$name
-  mkdir -p "$corpus"
-  build/fuzz/"$name" -max_total_time="${VANTREL_FUZZ_SECONDS:-30}" -max_len=4096 \
-    "$corpus" "tests/fuzz/corpus/$name" 2>&1 | tail -n 2
-done
+cmake --preset fuzz -DVANTREL_FUZZ_SECONDS="${VANTREL_FUZZ_SECONDS:-30}" >/dev/null
+cmake --build --preset fuzz -j"$jobs"
+# Each run's closing lines: how far it got and how much it covered.
+ctest --preset fuzz -V | awk '/DONE|Done [0-9]+ runs|tests passed|tests failed|ERROR|==ERROR/'
 
-echo "== Windows builds (x86_64 with Wine tests, i686 build only)"
-cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
-  -DVANTREL_WINE_TESTS=OFF >/dev/null
-cmake --build build/win32 -j"$jobs" --target Vantrel
-cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
-cmake --build build/win64 -j"$jobs"
+echo "== Windows builds (x86_64 with Wine tests, i686 build and imports only)"
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 -j"$jobs"
+ctest --preset win32
+cmake --preset win64 >/dev/null
+cmake --build --preset win64 -j"$jobs"
 
 echo "== Windows tests (imports, Wine)"
-ctest --test-dir build/win64 --output-on-failure
+ctest --preset win64

@@ -10,8 +10,6 @@
 namespace vantrel::win32 {
 namespace {
 
-constexpr int kRetries = 5;
-constexpr DWORD kRetryPauseMs = 40;
 constexpr DWORD kChunk = 1u << 30;  // ReadFile and WriteFile take 32-bit sizes
 
 bool IsSharingConflict(DWORD code) {
@@ -25,29 +23,6 @@ bool IsReplaceConflict(DWORD code) {
          code == ERROR_UNABLE_TO_REMOVE_REPLACED;
 }
 
-// Runs `attempt` (ERROR_SUCCESS or an error code) until it succeeds, fails
-// for a lasting reason, or the retries are used up.
-template <class Attempt>
-DWORD Retrying(Attempt attempt, bool (*passing)(DWORD)) {
-  for (int round = 0;; ++round) {
-    const DWORD code = attempt();
-    if (code == ERROR_SUCCESS || round == kRetries || !passing(code)) return code;
-    Sleep(kRetryPauseMs);
-  }
-}
-
-DWORD OpenFile(UniqueHandle& file, const std::string& path, DWORD access, DWORD share,
-               DWORD disposition, DWORD flags) {
-  return Retrying(
-      [&]() -> DWORD {
-        HANDLE handle = CreateFileA(path.c_str(), access, share, nullptr, disposition, flags, nullptr);
-        const DWORD code = handle == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
-        file.reset(handle);
-        return code;
-      },
-      IsSharingConflict);
-}
-
 // Puts the system's text for `code` into `error`; always false.
 bool Fail(DWORD code, std::string& error) {
   error = SystemErrorText(code);
@@ -56,41 +31,10 @@ bool Fail(DWORD code, std::string& error) {
 
 bool Succeeded(DWORD code, std::string& error) { return code == ERROR_SUCCESS || Fail(code, error); }
 
-// A name beside `base` that no file has, for ReplaceFileA's backup.
-std::string UnusedName(const std::string& base) {
-  for (unsigned n = 0; n < 1000; ++n) {
-    std::string name = base + ".old" + (n == 0 ? std::string() : std::to_string(n));
-    if (GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES) return name;
-  }
-  return base + ".old";  // ReplaceFileA then fails cleanly, nothing is lost
-}
-
-// ERROR_SUCCESS when a call that reports through GetLastError succeeded.
-DWORD Outcome(BOOL succeeded) { return succeeded ? ERROR_SUCCESS : GetLastError(); }
-
-// Renames `from` to `to` (replacing it), written through to the disk.
-DWORD MoveRetrying(const std::string& from, const std::string& to) {
-  return Retrying(
-      [&] {
-        return Outcome(
-            MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
-      },
-      IsReplaceConflict);
-}
-
-// The backup holds the replaced bytes and may carry their read-only bit.
-void RemoveBackup(const std::string& backup) {
-  SetFileAttributesA(backup.c_str(), FILE_ATTRIBUTE_NORMAL);
-  const DWORD code = Retrying(
-      [&] { return Outcome(DeleteFileA(backup.c_str())); },
-      IsReplaceConflict);
-  if (code != ERROR_SUCCESS && code != ERROR_FILE_NOT_FOUND)
-    MoveFileExA(backup.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-}
-
 class Win32WritableFile : public WritableFile {
  public:
-  explicit Win32WritableFile(UniqueHandle file) : file_(std::move(file)) {}
+  // Made before the file is created, so that nothing can fail once it exists.
+  void Adopt(UniqueHandle file) { file_ = std::move(file); }
 
   std::size_t Write(const char* data, std::size_t size) override {
     std::size_t done = 0;
@@ -151,8 +95,44 @@ std::string SystemErrorText(unsigned long code) {
   return std::string(buffer, length);
 }
 
+template <class Attempt>
+DWORD Win32FileSystem::WhileHeld(Attempt&& attempt, bool (*held)(DWORD)) {
+  return RetryWhileHeld(clock_, RetryBudget{}, attempt, held);
+}
+
+DWORD Win32FileSystem::Open(UniqueHandle& file, const std::string& path, DWORD access, DWORD share,
+                            DWORD disposition, DWORD flags) {
+  return WhileHeld([&] { return api_.Open(path, access, share, disposition, flags, file); },
+                   IsSharingConflict);
+}
+
+// Renames `from` to `to` (replacing it), written through to the disk.
+DWORD Win32FileSystem::Move(const std::string& from, const std::string& to) {
+  return WhileHeld([&] { return api_.Move(from, to); }, IsReplaceConflict);
+}
+
+// The backup holds the replaced bytes and may carry their read-only bit.
+void Win32FileSystem::RemoveBackup(const std::string& backup) {
+  api_.SetAttributes(backup, FILE_ATTRIBUTE_NORMAL);
+  const DWORD code = WhileHeld([&] { return api_.Delete(backup); }, IsReplaceConflict);
+  if (code != ERROR_SUCCESS && code != ERROR_FILE_NOT_FOUND)
+    MoveFileExA(backup.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+}
+
+// A name beside `base` that no file has, for ReplaceFileA's backup.
+std::string Win32FileSystem::UnusedName(const std::string& base) {
+  for (unsigned n = 0; n < 1000; ++n) {
+    std::string name = base + ".old" + (n == 0 ? std::string() : std::to_string(n));
+    DWORD attributes = 0;
+    if (api_.GetAttributes(name, attributes) != ERROR_SUCCESS) return name;
+  }
+  return base + ".old";  // ReplaceFileA then fails cleanly, nothing is lost
+}
+
 std::uint32_t Win32FileSystem::GetAttributes(const std::string& path) {
-  return GetFileAttributesA(path.c_str());
+  DWORD attributes = INVALID_FILE_ATTRIBUTES;
+  WhileHeld([&] { return api_.GetAttributes(path, attributes); }, IsSharingConflict);
+  return attributes;
 }
 
 bool Win32FileSystem::SetAttributes(const std::string& path, std::uint32_t attributes) {
@@ -161,13 +141,15 @@ bool Win32FileSystem::SetAttributes(const std::string& path, std::uint32_t attri
                               FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE |
                               FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
   const DWORD settable = attributes & kSettable;
-  return SetFileAttributesA(path.c_str(), settable != 0 ? settable : FILE_ATTRIBUTE_NORMAL) != FALSE;
+  const DWORD written = settable != 0 ? settable : FILE_ATTRIBUTE_NORMAL;
+  return WhileHeld([&] { return api_.SetAttributes(path, written); }, IsSharingConflict) ==
+         ERROR_SUCCESS;
 }
 
 bool Win32FileSystem::ReadWholeFile(const std::string& path, std::string& bytes,
                                     std::string& error) {
   UniqueHandle file;
-  if (!Succeeded(OpenFile(file, path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
+  if (!Succeeded(Open(file, path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN),
                 error))
     return false;
@@ -205,31 +187,29 @@ bool Win32FileSystem::ReadWholeFile(const std::string& path, std::string& bytes,
 
 bool Win32FileSystem::ProbeWritable(const std::string& path, std::string& error) {
   UniqueHandle file;
-  return Succeeded(OpenFile(file, path, GENERIC_WRITE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL), error);
+  return Succeeded(Open(file, path, GENERIC_WRITE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL), error);
 }
 
 std::unique_ptr<WritableFile> Win32FileSystem::CreateNew(const std::string& path,
                                                          std::string& error) {
+  auto writable = std::make_unique<Win32WritableFile>();
   UniqueHandle file;
-  if (!Succeeded(OpenFile(file, path, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL), error))
+  if (!Succeeded(Open(file, path, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL), error))
     return nullptr;
-  return std::make_unique<Win32WritableFile>(std::move(file));
+  writable->Adopt(std::move(file));
+  return writable;
 }
 
 bool Win32FileSystem::ReplaceWith(const std::string& target, const std::string& replacement,
                                   std::string& error) {
-  if (GetFileAttributesA(target.c_str()) == INVALID_FILE_ATTRIBUTES)
-    return Succeeded(MoveRetrying(replacement, target), error);
+  if (GetAttributes(target) == INVALID_FILE_ATTRIBUTES)
+    return Succeeded(Move(replacement, target), error);
 
   // A backup name makes every partial failure leave the old file under a
   // name of its own, from where it is put back.
   const std::string backup = UnusedName(replacement);
-  const DWORD code = Retrying(
-      [&] {
-        return Outcome(ReplaceFileA(target.c_str(), replacement.c_str(), backup.c_str(),
-                                    REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr));
-      },
-      IsReplaceConflict);
+  const DWORD code =
+      WhileHeld([&] { return api_.Replace(target, replacement, backup); }, IsReplaceConflict);
   if (code == ERROR_SUCCESS) {
     RemoveBackup(backup);
     return true;
@@ -238,25 +218,24 @@ bool Win32FileSystem::ReplaceWith(const std::string& target, const std::string& 
     // The old file sits at the backup name and the target's name is free:
     // put the complete new file there, or else the old one back, so that the
     // target is never left missing.
-    if (MoveRetrying(replacement, target) == ERROR_SUCCESS) {
+    if (Move(replacement, target) == ERROR_SUCCESS) {
       RemoveBackup(backup);
       return true;
     }
-    MoveRetrying(backup, target);
+    Move(backup, target);
   }
   return Fail(code, error);
 }
 
 bool Win32FileSystem::RemoveFile(const std::string& path) {
   // A scanner may still hold a file that was just closed.
-  return Retrying([&] { return Outcome(DeleteFileA(path.c_str())); }, IsSharingConflict) ==
-         ERROR_SUCCESS;
+  return WhileHeld([&] { return api_.Delete(path); }, IsSharingConflict) == ERROR_SUCCESS;
 }
 
 std::unique_ptr<ReadableFile> Win32FileSystem::OpenExclusive(const std::string& path,
                                                              std::string& error) {
   UniqueHandle file;
-  if (!Succeeded(OpenFile(file, path, GENERIC_READ, 0, OPEN_EXISTING,
+  if (!Succeeded(Open(file, path, GENERIC_READ, 0, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN),
                 error))
     return nullptr;

@@ -1,15 +1,25 @@
 #pragma once
-// The file-system seam on the Windows API. Sharing conflicts caused by a
-// scanner or the DNS client holding a file for a moment are retried a few
-// times within a fraction of a second before they count as failures.
+// The file-system seam on the Windows API. A scanner, the search indexer or
+// the DNS client may hold a file for a moment: such sharing conflicts are
+// waited out for about a second, with growing pauses, before they count as
+// failures; every other error fails at once.
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/held_file_retry.h"
+#include "win32/file_api.h"
 
 namespace vantrel::win32 {
 
 class Win32FileSystem : public FileSystem {
  public:
+  // The real calls and the machine's clock.
+  Win32FileSystem() : Win32FileSystem(windowsApi_, steadyClock_) {}
+  // Other calls or another clock in their place, for tests.
+  Win32FileSystem(FileApi& api, RetryClock& clock) : api_(api), clock_(clock) {}
+  Win32FileSystem(const Win32FileSystem&) = delete;
+  Win32FileSystem& operator=(const Win32FileSystem&) = delete;
+
   std::uint32_t GetAttributes(const std::string& path) override;
   bool SetAttributes(const std::string& path, std::uint32_t attributes) override;
   bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) override;
@@ -19,6 +29,21 @@ class Win32FileSystem : public FileSystem {
                    std::string& error) override;
   bool RemoveFile(const std::string& path) override;
   std::unique_ptr<ReadableFile> OpenExclusive(const std::string& path, std::string& error) override;
+
+ private:
+  // Each returns ERROR_SUCCESS or the code of the last attempt.
+  DWORD Open(UniqueHandle& file, const std::string& path, DWORD access, DWORD share,
+             DWORD disposition, DWORD flags);
+  DWORD Move(const std::string& from, const std::string& to);
+  void RemoveBackup(const std::string& backup);
+  std::string UnusedName(const std::string& base);
+  template <class Attempt>
+  DWORD WhileHeld(Attempt&& attempt, bool (*held)(DWORD));
+
+  WindowsFileApi windowsApi_;
+  SteadyRetryClock steadyClock_;
+  FileApi& api_;
+  RetryClock& clock_;
 };
 
 // The system's description of an error code, without its trailing line break.

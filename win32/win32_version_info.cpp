@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "app/version_resource.h"
+#include "platform/version_resource.h"
 
 namespace vantrel::win32 {
 namespace {

@@ -72,7 +72,6 @@ int main(int argc, char** argv) {
   vantrel::testing::FakeCollation collation;
   vantrel::bench::BenchProgram program(files, ui, collation);
   vantrel::TForm1& form = program.Form();
-  vantrel::win32::MainWindow& window = program.Window();
   form.HostsFilePath = hosts;
 
   // Times one click from the item to its message box.

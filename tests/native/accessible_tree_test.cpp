@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/grid_accessible_tree.h"
+#include "entries/entry_grid.h"
 #include "app/panel_accessible_tree.h"
 #include "app/tform1.h"
 

@@ -212,22 +212,55 @@ TEST_F(EntryGridCommandTest, EditCancelledLeavesRowsOrderAndSelection) {
   EXPECT_FALSE(fake.ui.busy);
 }
 
-TEST_F(EntryGridCommandTest, RunningOutOfMemoryWhileRebuildingStillClosesTheBracketAndCounts) {
-  ThreeRowsWithTheMiddleSelected();
-  std::unique_ptr<testing::FailingAllocation> failure;
-  fake.ui.gridUser = [&failure](EntryGrid&) {
-    failure = std::make_unique<testing::FailingAllocation>(0);  // the next allocation fails
-    return true;
-  };
-  form.Dispatch([&] { form.EditEntries(nullptr); });
-  ASSERT_TRUE(failure->Fired());
-  failure.reset();
-  EXPECT_FALSE(form.Entries().Updating());
-  EXPECT_EQ(form.Entries().Count(), 0u);  // the first new row's room could not be had
-  EXPECT_EQ(fake.view.countText, "0 entries");
-  ASSERT_EQ(fake.ui.messages.size(), 1u);
-  EXPECT_EQ(fake.ui.messages[0].text, "Out of memory.");
-  EXPECT_FALSE(fake.ui.messages[0].cursorBusy);
+// Memory runs out at each allocation of the read-back in turn: the list, its
+// selection and the count label stay as before the dialog, then the box.
+TEST_F(EntryGridCommandTest, RunningOutOfMemoryWhileReadingBackChangesNothing) {
+  for (const bool edit : {true, false}) {
+    for (std::size_t allowed = 0;; ++allowed) {
+      SCOPED_TRACE((edit ? "edit, allocations allowed: " : "add, allocations allowed: ") +
+                   std::to_string(allowed));
+      FakePlatform fresh;
+      TForm1 other(fresh.platform);
+      other.Entries().Append("1.1.1.1", "a");
+      other.Entries().Append("2.2.2.2", "b");
+      other.Entries().Append("3.3.3.3", "c");
+      other.Entries().SetSelected(1, true);
+      other.UpdateEntryCount();
+      std::unique_ptr<testing::FailingAllocation> failure;
+      fresh.ui.gridUser = [&failure, allowed](EntryGrid& grid) {
+        for (std::size_t r = 1; r < grid.RowCount(); ++r) {  // enough for the new rows to grow
+          grid.SetCell(r, 0, "10.0.0." + std::to_string(r));
+          grid.SetCell(r, 1, "typed-host-" + std::to_string(r));
+        }
+        failure = std::make_unique<testing::FailingAllocation>(allowed);
+        return true;
+      };
+      other.Dispatch([&] {
+        if (edit) {
+          other.EditEntries(nullptr);
+        } else {
+          other.AddNewEntries(nullptr);
+        }
+      });
+      const bool fired = failure->Fired();
+      failure.reset();
+      if (!fired) {
+        EXPECT_EQ(other.Entries().Count(), edit ? 3u : 102u);  // every row went in
+        EXPECT_EQ(other.Entries().TargetIP(2), edit ? "10.0.0.3" : "3.3.3.3");
+        EXPECT_GT(allowed, 0u);
+        break;
+      }
+      EXPECT_EQ(RowsOf(other.Entries()),
+                (std::vector<HostsEntry>{{"1.1.1.1", "a"}, {"2.2.2.2", "b"}, {"3.3.3.3", "c"}}));
+      EXPECT_EQ(SelectionOf(other.Entries()), (std::vector<bool>{false, true, false}));
+      EXPECT_EQ(fresh.view.countText, "3 entries");
+      EXPECT_FALSE(other.Entries().Updating());
+      ASSERT_EQ(fresh.ui.messages.size(), 1u);
+      EXPECT_EQ(fresh.ui.messages[0].text, "Out of memory.");
+      EXPECT_FALSE(fresh.ui.messages[0].cursorBusy);
+      EXPECT_FALSE(fresh.ui.busy);
+    }
+  }
 }
 
 TEST_F(EntryGridCommandTest, EditOnAnEmptyListShowsNothing) {

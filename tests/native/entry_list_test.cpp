@@ -181,5 +181,74 @@ TEST(EntryListOutOfMemory, AFailedAppendLeavesTheListAsItWas) {
   }
 }
 
+// Rows built aside join the list in one step: after it, the list goes on
+// working as any other (typed rows, deletes, the rows of two texts mixed).
+TEST(EntryListRowsBuiltAside, AppendKeepsTheOldRowsAndTheirSelection) {
+  EntryList list = FiveRows();
+  AdoptHostsText("9.9.9.9 read\n", list);
+  list.SetSelected(1, true);
+  EntryList added;
+  added.Append("7.7.7.7", "typed");
+  AdoptHostsText("8.8.8.8 adopted\n", added);
+  list.AppendRows(std::move(added));
+  EXPECT_EQ(added.Count(), 0u);
+  list.Append("6.6.6.6", "after");
+  ASSERT_EQ(list.Count(), 9u);
+  EXPECT_EQ(list.Row(5), (HostsEntry{"9.9.9.9", "read"}));
+  EXPECT_EQ(list.Row(6), (HostsEntry{"7.7.7.7", "typed"}));
+  EXPECT_EQ(list.Row(7), (HostsEntry{"8.8.8.8", "adopted"}));
+  EXPECT_EQ(list.Row(8), (HostsEntry{"6.6.6.6", "after"}));
+  EXPECT_EQ(list.SelectedCount(), 1u);
+  EXPECT_TRUE(list.IsSelected(1));
+
+  list.SetSelectedRange(0, 6, true);
+  list.DeleteSelected();
+  ASSERT_EQ(list.Count(), 2u);
+  EXPECT_EQ(list.Row(0), (HostsEntry{"8.8.8.8", "adopted"}));
+  EXPECT_EQ(list.Row(1), (HostsEntry{"6.6.6.6", "after"}));
+}
+
+TEST(EntryListRowsBuiltAside, AFailedAppendLeavesTheListAsItWas) {
+  for (std::size_t allowed = 0;; ++allowed) {
+    EntryList list = FiveRows();
+    list.SetSelected(4, true);
+    EntryList added;
+    added.Append("7.7.7.7", "typed");
+    bool failed = false;
+    {
+      testing::FailingAllocation failure(allowed);
+      try {
+        list.AppendRows(std::move(added));
+      } catch (const std::bad_alloc&) {
+        failed = true;
+      }
+    }
+    ASSERT_EQ(list.Count(), failed ? 5u : 6u) << allowed;
+    EXPECT_TRUE(list.IsSelected(4));
+    EXPECT_EQ(list.Row(4), (HostsEntry{"10.0.0.4", "host4"}));
+    if (!failed) {
+      EXPECT_EQ(list.Row(5), (HostsEntry{"7.7.7.7", "typed"}));
+      break;
+    }
+  }
+}
+
+TEST(EntryListRowsBuiltAside, ReplaceTakesTheNewRowsAndRedrawsOnce) {
+  EntryList list = FiveRows();
+  list.SetSelected(2, true);
+  int redraws = 0;
+  list.SetOnChanged([&redraws] { ++redraws; });
+  EntryList rows;
+  rows.Append("1.2.3.4", "new");
+  list.ReplaceRows(std::move(rows));
+  EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(rows.Count(), 0u);
+  ASSERT_EQ(list.Count(), 1u);
+  EXPECT_EQ(list.Row(0), (HostsEntry{"1.2.3.4", "new"}));
+  EXPECT_EQ(list.SelectedCount(), 0u);
+  list.Append("5.6.7.8", "typed after");
+  EXPECT_EQ(list.Row(1), (HostsEntry{"5.6.7.8", "typed after"}));
+}
+
 }  // namespace
 }  // namespace vantrel

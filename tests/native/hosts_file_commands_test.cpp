@@ -2,11 +2,13 @@
 // (protect, unprotect, create the default file), reading and writing.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 #include "app/tform1.h"
 #include "entries/hosts_text_reader.h"
 #include "hostsfile/default_hosts_file.h"
+#include "support/allocation_probe.h"
 #include "support/fake_platform.h"
 
 namespace vantrel {
@@ -21,14 +23,23 @@ const std::string kHosts = kEtc + "\\hosts";
 const std::string kRestart =
     "\r\nYou may need to restart you pc in order to apply the changes to your system.";
 
-// Attribute writes can fail by call number (1 is the first).
+// Attribute writes can fail by call number (1 is the first); a test can
+// also step in when the save starts (its probe of the target) and at each
+// attribute write.
 class FaultyFileSystem : public FakeFileSystem {
  public:
   std::set<int> failingAttributeWrites;
   int attributeWrites = 0;
+  std::function<void()> onProbe;
+  std::function<void()> onAttributeWrite;
   bool SetAttributes(const std::string& path, std::uint32_t attributes) override {
+    if (onAttributeWrite) onAttributeWrite();
     if (failingAttributeWrites.count(++attributeWrites)) return false;
     return FakeFileSystem::SetAttributes(path, attributes);
+  }
+  bool ProbeWritable(const std::string& path, std::string& error) override {
+    if (onProbe) onProbe();
+    return FakeFileSystem::ProbeWritable(path, error);
   }
 };
 
@@ -193,7 +204,9 @@ TEST_F(HostsFileCommandsTest, CreateNeverOverwritesAndReportsWhatHappened) {
     EXPECT_EQ(Texts(), std::vector<std::string>{c.message}) << c.name;
     EXPECT_EQ(Status(), c.statusAfter) << c.name;
     EXPECT_EQ(files.Exists(kHosts), c.bytesAfter.has_value()) << c.name;
-    if (c.bytesAfter) EXPECT_EQ(files.files[kHosts].bytes, *c.bytesAfter) << c.name;
+    if (c.bytesAfter) {
+      EXPECT_EQ(files.files[kHosts].bytes, *c.bytesAfter) << c.name;
+    }
   }
 }
 
@@ -299,6 +312,44 @@ TEST_F(HostsFileCommandsTest, WriteFailuresLeaveTheFileAsItWas) {
     EXPECT_EQ(Status(), c.statusAfter) << c.name;
     EXPECT_EQ(ui.busyCalls, c.busyCalls) << c.name;
     EXPECT_EQ(files.files.size(), 2u) << c.name << ": no temporary file left";
+  }
+}
+
+// Memory runs out at each allocation of the save in turn (the writer's
+// buffer, the temporary file's name, the failure's text...): every time the
+// write fails as any failed save does.
+TEST_F(HostsFileCommandsTest, RunningOutOfMemoryWhileSavingIsAFailedWrite) {
+  const std::string old = "1.1.1.1 old\r\n";
+  for (std::size_t allowed = 0;; ++allowed) {
+    SCOPED_TRACE("allocations allowed: " + std::to_string(allowed));
+    files = FaultyFileSystem();
+    files.AddFolder(kEtc);
+    ui.messages.clear();
+    PutHosts(old, 0x21);
+    form.Entries().Clear();
+    form.Entries().Append("127.0.0.1", "localhost");
+    std::unique_ptr<testing::FailingAllocation> failure;
+    bool fired = false;
+    files.onProbe = [&] { failure = std::make_unique<testing::FailingAllocation>(allowed); };
+    // Past the save's own work (the attributes kept after the replace) the
+    // failure is disarmed, so every round ends in the save or succeeds.
+    files.onAttributeWrite = [&] {
+      if (failure) fired = failure->Fired();
+      failure.reset();
+    };
+    ClickWrite();
+    failure.reset();
+    if (!fired) {
+      EXPECT_EQ(files.files[kHosts].bytes, "127.0.0.1 localhost\r\n");
+      EXPECT_GT(allowed, 0u);
+      break;
+    }
+    EXPECT_EQ(Texts(), std::vector<std::string>{"error: Unable to write to the Windows hosts file!"});
+    EXPECT_FALSE(ui.messages[0].cursorBusy);
+    EXPECT_EQ(files.files[kHosts].bytes, old);
+    EXPECT_EQ(files.files[kHosts].attributes, 0x21u);
+    EXPECT_EQ(Status(), "PROTECTED");
+    EXPECT_EQ(files.files.size(), 2u) << "no temporary file left";
   }
 }
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/tform1.h"
+#include "entries/hosts_text_reader.h"
+#include "support/allocation_probe.h"
 #include "support/entry_rows.h"
 #include "support/fake_platform.h"
 
@@ -76,6 +78,7 @@ TEST_F(ListEditingTest, RemoveAsksOnlyWhenRowsAreSelectedAndNoKeepsEverything) {
 
   form.Entries().SetSelected(1, true);
   form.Entries().SetSelected(3, true);
+  fake.view.countText = "untouched";
   fake.ui.confirmAnswers = {false};
   form.btnremoveClick(nullptr);
   ASSERT_EQ(fake.ui.messages.size(), 1u);
@@ -83,7 +86,7 @@ TEST_F(ListEditingTest, RemoveAsksOnlyWhenRowsAreSelectedAndNoKeepsEverything) {
   EXPECT_EQ(fake.ui.messages[0].text, "Are you sure you want to remove the selected entries?");
   EXPECT_EQ(form.Entries().Count(), 5u);
   EXPECT_EQ(SelectedRows(form.Entries()), (std::vector<std::size_t>{1, 3}));
-  EXPECT_EQ(fake.view.countText, "5 entries");
+  EXPECT_EQ(fake.view.countText, "untouched");
 }
 
 TEST_F(ListEditingTest, RemoveAnsweredYesDeletesTheSelectedRowsInOneRedraw) {
@@ -104,6 +107,32 @@ TEST_F(ListEditingTest, RemoveAnsweredYesDeletesTheSelectedRowsInOneRedraw) {
   form.btnremoveClick(nullptr);
   EXPECT_EQ(form.Entries().Count(), 0u);
   EXPECT_EQ(fake.view.countText, "0 entries");
+}
+
+// Memory runs out at each allocation of the removal in turn: whatever the
+// rows came to, the label follows them.
+TEST_F(ListEditingTest, TheCountFollowsTheRowsHoweverTheRemovalEnds) {
+  for (std::size_t allowed = 0;; ++allowed) {
+    SCOPED_TRACE("allocations allowed: " + std::to_string(allowed));
+    FakePlatform fresh;
+    TForm1 other(fresh.platform);
+    for (int i = 0; i < 6; ++i) other.Entries().Append("10.0.0." + std::to_string(i), "h");
+    AdoptHostsText(std::string("1.1.1.1 read\n"), other.Entries());  // rows of a second text
+    other.Entries().SetSelectedRange(0, 5, true);        // all of the first text's rows
+    other.UpdateEntryCount();
+    fresh.ui.confirmAnswers = {true};
+    bool fired = false;
+    {
+      const testing::FailingAllocation failure(allowed);
+      other.Dispatch([&] { other.btnremoveClick(nullptr); });
+      fired = failure.Fired();
+    }
+    EXPECT_EQ(fresh.view.countText, EntryCountText(other.Entries().Count()));
+    if (!fired) {
+      EXPECT_EQ(other.Entries().Count(), 1u);
+      break;
+    }
+  }
 }
 
 struct DuplicateCase {

@@ -53,7 +53,9 @@ TEST_F(ResourceImages, MainIconIsOne32x32ImageMaskedByItsAndMask) {
       const std::size_t pixel = 40 + (y * 32 + x) * 4;
       masked += isMasked;
       ASSERT_EQ(dib[pixel + 3], isMasked ? 0 : 255) << x << "," << y;
-      if (isMasked) ASSERT_EQ(dib[pixel] | dib[pixel + 1] | dib[pixel + 2], 0) << x << "," << y;
+      if (isMasked) {
+        ASSERT_EQ(dib[pixel] | dib[pixel + 1] | dib[pixel + 2], 0) << x << "," << y;
+      }
     }
   }
   EXPECT_GT(masked, 0);

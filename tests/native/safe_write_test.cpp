@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <new>
 
+#include "support/allocation_probe.h"
 #include "support/fake_platform.h"
 
 namespace vantrel {
@@ -25,14 +28,19 @@ class RecordingFileSystem : public FakeFileSystem {
   std::vector<std::string> created;
   bool replaceDropsAttributes = false;
   bool firstNameTaken = false;
+  bool replaceRunsOutOfMemory = false;
+  std::function<void()> onCreated;  // once the temporary file exists
 
   std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::string& error) override {
     created.push_back(path);
     if (firstNameTaken && created.size() == 1) files[path] = FakeFile{"someone else's"};
-    return FakeFileSystem::CreateNew(path, error);
+    auto file = FakeFileSystem::CreateNew(path, error);
+    if (file && onCreated) onCreated();
+    return file;
   }
   bool ReplaceWith(const std::string& target, const std::string& replacement,
                    std::string& error) override {
+    if (replaceRunsOutOfMemory) throw std::bad_alloc();
     const bool replaced = FakeFileSystem::ReplaceWith(target, replacement, error);
     if (replaced && replaceDropsAttributes) files[target].attributes = 0x20;
     return replaced;
@@ -106,6 +114,40 @@ TEST_F(SafeWriteTest, AWriterThatThrowsLeavesNoTemporaryFile) {
                std::bad_alloc);
   EXPECT_EQ(files.files[kTarget].bytes, "old bytes");
   EXPECT_EQ(files.files.size(), 2u);  // folder and target
+}
+
+TEST_F(SafeWriteTest, AReplaceThatThrowsLeavesNoTemporaryFile) {
+  files.files[kTarget] = FakeFile{"old bytes", 0x20};
+  files.replaceRunsOutOfMemory = true;
+  EXPECT_THROW((void)WriteFileSafely(files, kTarget, kNewBytes), std::bad_alloc);
+  EXPECT_EQ(files.files[kTarget].bytes, "old bytes");
+  EXPECT_EQ(files.files.size(), 2u);  // folder and target
+}
+
+// Memory runs out at each allocation after the temporary file exists, in
+// turn: the target has its old bytes or the new ones, and nothing else is left.
+TEST_F(SafeWriteTest, RunningOutOfMemoryAnywhereLeavesNoTemporaryFile) {
+  for (std::size_t allowed = 0;; ++allowed) {
+    SCOPED_TRACE("allocations allowed: " + std::to_string(allowed));
+    files.files = {};
+    files.AddFolder(kFolder);
+    files.files[kTarget] = FakeFile{"old bytes", 0x20};
+    std::unique_ptr<testing::FailingAllocation> failure;
+    files.onCreated = [&] { failure = std::make_unique<testing::FailingAllocation>(allowed); };
+    bool written = false;
+    try {
+      written = static_cast<bool>(WriteFileSafely(files, kTarget, kNewBytes));
+    } catch (const std::bad_alloc&) {
+    }
+    const bool fired = failure && failure->Fired();
+    failure.reset();
+    EXPECT_EQ(files.files.size(), 2u);
+    EXPECT_EQ(files.files[kTarget].bytes, written ? kNewBytes : "old bytes");
+    if (!fired) {
+      EXPECT_TRUE(written);
+      break;
+    }
+  }
 }
 
 TEST_F(SafeWriteTest, ATakenTemporaryNameIsPassedOverAndLeftAlone) {

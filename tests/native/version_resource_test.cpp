@@ -1,6 +1,6 @@
 // The version-resource reader, on the program's own compiled resource and on
 // hand-built and damaged trees.
-#include "app/version_resource.h"
+#include "platform/version_resource.h"
 
 #include <gtest/gtest.h>
 

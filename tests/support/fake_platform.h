@@ -118,8 +118,10 @@ inline std::unique_ptr<WritableFile> FakeFileSystem::CreateNew(const std::string
       std::find(folders.begin(), folders.end(), folder) != folders.end();
   if (!folderKnown) return error = "The system cannot find the path specified.", nullptr;
   if (files.count(path)) return error = "The file exists.", nullptr;
+  // Made first, as the real one is: nothing can fail once the file exists.
+  auto file = std::make_unique<FakeWritableFile>(*this, path);
   files[path] = FakeFile{};
-  return std::make_unique<FakeWritableFile>(*this, path);
+  return file;
 }
 
 class FakeReadableFile : public ReadableFile {

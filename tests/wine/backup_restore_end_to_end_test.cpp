@@ -2,6 +2,9 @@
 // file, which each test puts back as it found it.
 #include "end_to_end_fixture.h"
 #include "file_dialog_answers.h"
+#include "file_holder.h"
+
+#include <chrono>
 
 namespace vantrel::win32::testing {
 namespace {
@@ -128,6 +131,37 @@ TEST_F(BackupRestoreEndToEnd, AHostsFileHeldOpenElsewhereCannotBeBackedUp) {
   ExpectOneMessage("error", "Unable to read Windows Hosts File!");
   EXPECT_EQ(GetFileAttributesA((folder + "\\x.hfb").c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()), {}), 0);
+}
+
+// Another program holds the hosts file, shared with nobody, while the
+// backup runs: a moment is waited out, a long hold fails as before.
+TEST_F(BackupRestoreEndToEnd, AHostsFileHeldForAMomentIsBackedUp) {
+  WriteBytes(hostsPath, kTrickyBytes);
+  SetFileAttributesA(hostsPath.c_str(), FILE_ATTRIBUTE_READONLY);
+  {
+    const OtherProcessHold holder(hostsPath, std::chrono::milliseconds(900));
+    Backup(folder + "\\held.hfb");
+  }
+  ExpectOneMessage("information", kBackupCreated);
+  EXPECT_EQ(ReadBytes(folder + "\\held.hfb"), kTrickyBytes);
+  EXPECT_EQ(ReadBytes(hostsPath), kTrickyBytes);
+  EXPECT_TRUE(HostsAttributes() & FILE_ATTRIBUTE_READONLY);
+}
+
+TEST_F(BackupRestoreEndToEnd, AHostsFileHeldLongMakesTheBackupFail) {
+  WriteBytes(hostsPath, kTrickyBytes);
+  SetFileAttributesA(hostsPath.c_str(), FILE_ATTRIBUTE_READONLY);
+  form().SetHostfileStatus();
+  {
+    // Six seconds; the holder is ended once the command has given up.
+    const OtherProcessHold holder(hostsPath, std::chrono::milliseconds(6000));
+    Backup(folder + "\\held.hfb");
+  }
+  ExpectOneMessage("error", "Unable to read Windows Hosts File!");
+  EXPECT_EQ(GetFileAttributesA((folder + "\\held.hfb").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(ReadBytes(hostsPath), kTrickyBytes);
+  EXPECT_TRUE(HostsAttributes() & FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(Status(), "PROTECTED");
 }
 
 }  // namespace

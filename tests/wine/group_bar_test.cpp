@@ -144,7 +144,9 @@ class ShortGroupBarTest : public GroupBarFixture {
 
 TEST_F(ShortGroupBarTest, OverflowingGroupsGetAScrollBarAndTheWheelScrollsTenPixels) {
   EXPECT_TRUE(GetWindowLongA(bar->Handle(), GWL_STYLE) & WS_VSCROLL);
-  SCROLLINFO info{sizeof(info), SIF_ALL};
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_ALL;
   GetScrollInfo(bar->Handle(), SB_VERT, &info);
   EXPECT_EQ(info.nMax + 1, bar->Layout().ContentHeight());
   EXPECT_EQ(static_cast<int>(info.nPage), 198);  // inside the one-pixel frame
@@ -174,7 +176,9 @@ TEST_F(ShortGroupBarTest, FractionsOfANotchAddUpToTheSameTenPixels) {
   WheelBy(-6);  // half a pixel, then back the other way
   for (int i = 0; i < 4; ++i) WheelBy(30);
   EXPECT_EQ(bar->ScrollOffset(), 10);
-  SCROLLINFO info{sizeof(info), SIF_POS};
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_POS;
   GetScrollInfo(bar->Handle(), SB_VERT, &info);
   EXPECT_EQ(info.nPos, 10);
 }

@@ -1,8 +1,11 @@
 // The first group's commands on the prefix's real hosts file, clicked in the
 // running program.
 #include "end_to_end_fixture.h"
+#include "file_holder.h"
 
 #include <commctrl.h>
+
+#include <chrono>
 
 #include "hostsfile/default_hosts_file.h"
 #include "win32/handles.h"
@@ -20,6 +23,13 @@ class HostsFileCommandsEndToEnd : public HostsFileEndToEndTest {
   void ClickRead() { Click(2); }
   void ClickWrite() { Click(3); }
   DWORD Attributes() { return GetFileAttributesA(hostsPath.c_str()); }
+  // A protected hosts file of `bytes`, and one row in the list to write.
+  void ProtectedHostsAndOneRow(const std::string& bytes) {
+    WriteBytes(hostsPath, bytes);
+    SetFileAttributesA(hostsPath.c_str(), FILE_ATTRIBUTE_READONLY);
+    form().SetHostfileStatus();
+    form().Entries().Append("127.0.0.1", "localhost");
+  }
   // True while part of the panel still waits for its paint.
   bool PanelWaitsForPaint() { return GetUpdateRect(window->RzGroupBar1(), nullptr, FALSE) != FALSE; }
 };
@@ -80,16 +90,28 @@ TEST_F(HostsFileCommandsEndToEnd, WriteThenReadGivesBackTheRowsProtected) {
   EXPECT_EQ(WindowText(window->lblcount()), "2 entries");
 }
 
-TEST_F(HostsFileCommandsEndToEnd, AHeldHostsFileMakesTheWriteFailAndStaysProtected) {
-  WriteBytes(hostsPath, "10.0.0.1 kept.example\r\n");
-  SetFileAttributesA(hostsPath.c_str(), FILE_ATTRIBUTE_READONLY);
-  form().SetHostfileStatus();
-  form().Entries().Append("127.0.0.1", "localhost");
+// Another program holds the hosts file, shared with nobody, while the write
+// runs: a moment is waited out, a long hold fails as before.
+TEST_F(HostsFileCommandsEndToEnd, AHostsFileHeldForAMomentIsWrittenAndProtected) {
+  ProtectedHostsAndOneRow("10.0.0.1 old.example\r\n");
   {
-    // Another program reads the file and shares it with nobody.
-    const UniqueHandle holder(CreateFileA(hostsPath.c_str(), GENERIC_READ, 0, nullptr,
-                                          OPEN_EXISTING, 0, nullptr));
-    ASSERT_NE(holder.get(), INVALID_HANDLE_VALUE);
+    const OtherProcessHold holder(hostsPath, std::chrono::milliseconds(900));
+    ClickWrite();
+  }
+  ASSERT_EQ(ui->messages.size(), 1u);
+  EXPECT_EQ(ui->messages[0].text,
+            "Windows Hosts File written and protected.\r\nYou may need to restart you pc in order "
+            "to apply the changes to your system.");
+  EXPECT_EQ(ReadBytes(hostsPath), "127.0.0.1 localhost\r\n");
+  EXPECT_TRUE(Attributes() & FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(Status(), "PROTECTED");
+}
+
+TEST_F(HostsFileCommandsEndToEnd, AHostsFileHeldLongMakesTheWriteFailAndStaysProtected) {
+  ProtectedHostsAndOneRow("10.0.0.1 kept.example\r\n");
+  {
+    // Six seconds; the holder is ended once the command has given up.
+    const OtherProcessHold holder(hostsPath, std::chrono::milliseconds(6000));
     ClickWrite();
   }
   ASSERT_EQ(ui->messages.size(), 1u);
@@ -97,6 +119,7 @@ TEST_F(HostsFileCommandsEndToEnd, AHeldHostsFileMakesTheWriteFailAndStaysProtect
   EXPECT_EQ(ReadBytes(hostsPath), "10.0.0.1 kept.example\r\n");
   EXPECT_TRUE(Attributes() & FILE_ATTRIBUTE_READONLY);
   EXPECT_EQ(Status(), "PROTECTED");
+  EXPECT_EQ(Action(), "Unprotect Hosts File");
 }
 
 }  // namespace

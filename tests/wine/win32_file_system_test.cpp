@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "end_to_end_fixture.h"
+#include "folder_files_test.h"
 #include "platform/safe_write.h"
 #include "support/temp_folder.h"
 #include "win32/handles.h"
@@ -20,24 +22,8 @@ using namespace std::string_literals;
 
 const std::string kBusy = SystemErrorText(ERROR_SHARING_VIOLATION);
 
-class Win32FileSystemTest : public ::testing::Test {
+class Win32FileSystemTest : public testing::FolderFilesTest {
  protected:
-  // Read-only files would keep the folder from going away.
-  void TearDown() override {
-    for (const auto& entry : fs::directory_iterator(folder_))
-      SetFileAttributesA(entry.path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
-  }
-
-  std::string Path(const std::string& name) const { return folder_ + "\\" + name; }
-  void Put(const std::string& name, const std::string& bytes) const {
-    vantrel::testing::TempFolder::Write(Path(name), bytes);
-  }
-  std::string Get(const std::string& name) const {
-    return vantrel::testing::TempFolder::Read(Path(name));
-  }
-  std::size_t FilesInFolder() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), {}));
-  }
   // Another program's handle on a file.
   UniqueHandle Hold(const std::string& name, DWORD access, DWORD share) const {
     HANDLE handle = CreateFileA(Path(name).c_str(), access, share, nullptr, OPEN_EXISTING,
@@ -46,8 +32,6 @@ class Win32FileSystemTest : public ::testing::Test {
     return UniqueHandle(handle);
   }
 
-  vantrel::testing::TempFolder temp_;
-  const std::string folder_ = temp_.Path().string();
   Win32FileSystem files;
 };
 
@@ -114,26 +98,34 @@ TEST_F(Win32FileSystemTest, ReplaceWithReplacesOrMovesAndLeavesOnlyTheTarget) {
   EXPECT_EQ(FilesInFolder(), 2u);
 }
 
-TEST_F(Win32FileSystemTest, SafeWriteKeepsHiddenSystemAndReadOnlyBits) {
+TEST_F(Win32FileSystemTest, SafeWriteKeepsHiddenAndSystemBits) {
   constexpr DWORD kHiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
-  for (const DWORD attributes : {kHiddenSystem, kHiddenSystem | FILE_ATTRIBUTE_READONLY}) {
-    Put("hosts", "old");
-    ASSERT_TRUE(files.SetAttributes(Path("hosts"), attributes));
-    ASSERT_EQ(files.GetAttributes(Path("hosts")), attributes);
-    // Wine run as root writes read-only files; Windows refuses them at the probe.
-    std::string expected = "127.0.0.1 localhost\r\n";
-    if (!WriteFileSafely(files, Path("hosts"), expected)) {
-      EXPECT_TRUE(attributes & FILE_ATTRIBUTE_READONLY) << "only a read-only file may refuse";
-      expected = "old";
-    }
-    EXPECT_EQ(Get("hosts"), expected);
-    EXPECT_EQ(files.GetAttributes(Path("hosts")), attributes);
-    EXPECT_EQ(FilesInFolder(), 1u);
-    ASSERT_TRUE(files.SetAttributes(Path("hosts"), 0));
-    EXPECT_EQ(files.GetAttributes(Path("hosts")) &
-                  (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
-              0u);
-  }
+  Put("hosts", "old");
+  ASSERT_TRUE(files.SetAttributes(Path("hosts"), kHiddenSystem));
+  ASSERT_EQ(files.GetAttributes(Path("hosts")), kHiddenSystem);
+  ASSERT_TRUE(WriteFileSafely(files, Path("hosts"), "127.0.0.1 localhost\r\n"));
+  EXPECT_EQ(Get("hosts"), "127.0.0.1 localhost\r\n");
+  EXPECT_EQ(files.GetAttributes(Path("hosts")), kHiddenSystem);
+  EXPECT_EQ(FilesInFolder(), 1u);
+  ASSERT_TRUE(files.SetAttributes(Path("hosts"), 0));
+  EXPECT_EQ(files.GetAttributes(Path("hosts")) &
+                (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
+            0u);
+}
+
+// Runs for real only under an unprivileged user (see wine_tests_read_only):
+// Wine as root writes read-only files.
+using ReadOnlyEnforcedWin32FileSystemTest = Win32FileSystemTest;
+
+TEST_F(ReadOnlyEnforcedWin32FileSystemTest, SafeWriteRefusesAReadOnlyTargetAndKeepsIt) {
+  if (!testing::ReadOnlyIsEnforced(folder_)) GTEST_SKIP() << "read-only is not enforced for this user";
+  Put("hosts", "old");
+  ASSERT_TRUE(files.SetAttributes(Path("hosts"), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(WriteFileSafely(files, Path("hosts"), "new").error,
+            "Cannot create file \"" + Path("hosts") + "\". " + SystemErrorText(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(Get("hosts"), "old");
+  EXPECT_TRUE(files.GetAttributes(Path("hosts")) & FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(FilesInFolder(), 1u);
 }
 
 // Lets the write go as far as the replace, which is where it must fail.

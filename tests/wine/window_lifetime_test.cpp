@@ -113,7 +113,9 @@ TEST_F(WindowLifetimeTest, TheMainWindowWithItsListViewAndPanel) {
         made->Create(form);
       },
       [&] {
-        if (made && made->Handle() != nullptr) EXPECT_NE(made->PanelWindow(), nullptr);
+        if (made && made->Handle() != nullptr) {
+          EXPECT_NE(made->PanelWindow(), nullptr);
+        }
         made.reset();
       });
   // The window, two labels, the list view, the panel, its tooltip, Exit.
@@ -127,7 +129,9 @@ TEST_F(WindowLifetimeTest, TheEntryGridDialogWithItsGrid) {
   const int refused = RefuseEachWindowOf(
       [&] { made = std::make_unique<Taddentriesfrm>(window.Handle(), cells); },
       [&] {
-        if (made) EXPECT_NE(made->grid().Editor(), nullptr);
+        if (made) {
+          EXPECT_NE(made->grid().Editor(), nullptr);
+        }
         made.reset();
       });
   // The dialog, the grid, its editor, OK, Cancel, the hint.

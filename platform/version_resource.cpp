@@ -1,4 +1,4 @@
-#include "app/version_resource.h"
+#include "platform/version_resource.h"
 
 #include <algorithm>
 #include <array>

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Makes the release of the checked-out commit in build/release:
+# Vantrel-<version>-win64.zip, Vantrel-<version>-win32.zip and SHA256SUMS.
+#
+# Each edition is built twice, from two clean copies of the commit in two
+# unrelated folders; the two Vantrel.exe must be byte-identical, or nothing
+# is released. (This check lives here rather than in scripts/test.sh: four
+# more clean builds would roughly double the test command's time.)
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+scripts/setup.sh
+
+jobs=$(nproc)
+commit=$(git rev-parse HEAD)
+if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
+  echo "release: uncommitted changes are left out; releasing commit ${commit:0:12}" >&2
+fi
+
+out=$PWD/build/release
+rm -rf "$out"
+mkdir -p "$out"
+second_root=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-release.XXXXXX")
+trap 'rm -rf "$second_root"' EXIT
+first=$out/source
+second=$second_root/another/folder/vantrel
+for copy in "$first" "$second"; do
+  mkdir -p "$copy"
+  git archive "$commit" | tar -x -C "$copy"
+done
+
+for edition in win64 win32; do
+  echo "== $edition: two clean builds"
+  for copy in "$first" "$second"; do
+    (cd "$copy" && cmake --preset "$edition" >/dev/null &&
+      cmake --build --preset "$edition" -j"$jobs" --target Vantrel >/dev/null)
+  done
+  if ! cmp "$first/build/$edition/Vantrel.exe" "$second/build/$edition/Vantrel.exe"; then
+    echo "release: the two $edition builds of Vantrel.exe differ" >&2
+    exit 1
+  fi
+  echo "the two builds of $edition Vantrel.exe are byte-identical"
+  (cd "$first" && cpack --preset "$edition" >/dev/null)
+  mv "$first/build/$edition/release/"Vantrel-*-"$edition".zip "$out/"
+done
+
+(cd "$out" && sha256sum Vantrel-*.zip >SHA256SUMS && rm -rf source)
+echo "Release in $out:"
+ls -l "$out"

@@ -1,0 +1,175 @@
+// The Windows file system over Windows calls that answer as a test says:
+// files held for a moment are waited for (on a clock of the test's own, so
+// nothing really sleeps), and a replace that stops halfway is recovered.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "folder_files_test.h"
+#include "platform/safe_write.h"
+#include "support/fake_retry_clock.h"
+#include "win32/win32_file_system.h"
+
+namespace vantrel::win32 {
+namespace {
+
+using std::chrono::milliseconds;
+
+enum class Call { Open, SetAttributes, Replace };
+
+// The real calls, but one kind of them fails with `code` for its first
+// `failures` attempts.
+class ScriptedFileApi : public WindowsFileApi {
+ public:
+  Call failing = Call::Open;
+  DWORD code = ERROR_SHARING_VIOLATION;
+  int failures = 0;
+  int attempts = 0;
+
+  DWORD Open(const std::string& path, DWORD access, DWORD share, DWORD disposition, DWORD flags,
+             UniqueHandle& file) override {
+    if (Fails(Call::Open)) return code;
+    return WindowsFileApi::Open(path, access, share, disposition, flags, file);
+  }
+  DWORD SetAttributes(const std::string& path, DWORD attributes) override {
+    if (Fails(Call::SetAttributes)) return code;
+    return WindowsFileApi::SetAttributes(path, attributes);
+  }
+  DWORD Replace(const std::string& target, const std::string& replacement,
+                const std::string& backup) override {
+    if (Fails(Call::Replace)) return code;
+    return WindowsFileApi::Replace(target, replacement, backup);
+  }
+
+ private:
+  bool Fails(Call call) {
+    if (call != failing) return false;
+    return ++attempts <= failures;
+  }
+};
+
+// ReplaceFileA stopping where ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 says it
+// did: the old file moved to the backup name, the new one still at its own.
+// Moving the new file into place can be made to fail as well.
+class HalfReplacingFileApi : public WindowsFileApi {
+ public:
+  bool newFileCannotMove = false;
+
+  DWORD Replace(const std::string& target, const std::string&, const std::string& backup) override {
+    const DWORD moved = WindowsFileApi::Move(target, backup);
+    return moved == ERROR_SUCCESS ? DWORD{ERROR_UNABLE_TO_MOVE_REPLACEMENT_2} : moved;
+  }
+  DWORD Move(const std::string& from, const std::string& to) override {
+    if (newFileCannotMove && from.find("~vantrel-") != std::string::npos &&
+        from.find(".old") == std::string::npos)
+      return ERROR_WRITE_PROTECT;
+    return WindowsFileApi::Move(from, to);
+  }
+};
+
+class Win32FileSystemRetryTest : public testing::FolderFilesTest {
+ protected:
+  vantrel::testing::FakeRetryClock clock;
+};
+
+// Within the budget the holder lets go in time; far beyond it the failure is
+// the one a single attempt gives, after about a second of growing pauses.
+TEST_F(Win32FileSystemRetryTest, EachDecidingCallWaitsOutAHoldForAboutASecond) {
+  const std::string busy = SystemErrorText(ERROR_SHARING_VIOLATION);
+  struct Case {
+    const char* name;
+    Call call;
+    int failures;
+    bool succeeds;
+  };
+  for (const Case& c : {Case{"open, held briefly", Call::Open, 4, true},
+                        Case{"open, held long", Call::Open, 1000, false},
+                        Case{"attributes, held briefly", Call::SetAttributes, 9, true},
+                        Case{"attributes, held long", Call::SetAttributes, 1000, false},
+                        Case{"replace, held briefly", Call::Replace, 6, true},
+                        Case{"replace, held long", Call::Replace, 1000, false}}) {
+    SCOPED_TRACE(c.name);
+    Put("hosts", "old\r\n");
+    SetFileAttributesA(Path("hosts").c_str(), FILE_ATTRIBUTE_ARCHIVE);
+    ScriptedFileApi api;
+    api.failing = c.call;
+    api.failures = c.failures;
+    clock = {};
+    Win32FileSystem files(api, clock);
+
+    std::string error;
+    bool succeeded = false;
+    switch (c.call) {
+      case Call::Open: {
+        std::string bytes;
+        succeeded = files.ReadWholeFile(Path("hosts"), bytes, error);
+        if (succeeded) EXPECT_EQ(bytes, "old\r\n");
+        break;
+      }
+      case Call::SetAttributes:
+        succeeded = files.SetAttributes(Path("hosts"), FILE_ATTRIBUTE_READONLY);
+        error = succeeded ? "" : busy;
+        EXPECT_EQ(GetFileAttributesA(Path("hosts").c_str()) & FILE_ATTRIBUTE_READONLY,
+                  succeeded ? DWORD{FILE_ATTRIBUTE_READONLY} : DWORD{0});
+        SetFileAttributesA(Path("hosts").c_str(), FILE_ATTRIBUTE_NORMAL);
+        break;
+      case Call::Replace: {
+        const Outcome written = WriteFileSafely(files, Path("hosts"), "new\r\n");
+        succeeded = written.succeeded;
+        if (!succeeded) error = written.error;
+        EXPECT_EQ(Get("hosts"), succeeded ? "new\r\n" : "old\r\n");
+        EXPECT_EQ(FilesInFolder(), 1u) << "no temporary file or backup left";
+        break;
+      }
+    }
+    EXPECT_EQ(succeeded, c.succeeds);
+    if (c.succeeds) {
+      EXPECT_EQ(api.attempts, c.failures + 1);
+      EXPECT_LE(clock.Waited(), milliseconds(1000));
+    } else {
+      EXPECT_NE(error.find(busy), std::string::npos) << error;
+      EXPECT_EQ(clock.Waited(), milliseconds(1000));
+      EXPECT_EQ(api.attempts, 10);
+    }
+  }
+}
+
+TEST_F(Win32FileSystemRetryTest, AnyOtherErrorFailsAtOnce) {
+  Put("hosts", "old\r\n");
+  for (const Call call : {Call::Open, Call::SetAttributes}) {
+    ScriptedFileApi api;
+    api.failing = call;
+    api.failures = 1000;
+    api.code = ERROR_ACCESS_DENIED;
+    clock = {};
+    Win32FileSystem files(api, clock);
+    std::string bytes, error;
+    const bool succeeded = call == Call::Open ? files.ReadWholeFile(Path("hosts"), bytes, error)
+                                              : files.SetAttributes(Path("hosts"), 0);
+    EXPECT_FALSE(succeeded);
+    EXPECT_EQ(api.attempts, 1);
+    EXPECT_TRUE(clock.pauses.empty());
+  }
+}
+
+// The one path on which the target's name is free for a moment: afterwards
+// it holds the new content, or else the old one, and is never missing.
+TEST_F(Win32FileSystemRetryTest, AReplaceThatStopsHalfwayLeavesTheTargetInPlace) {
+  for (const bool newFileCannotMove : {false, true}) {
+    SCOPED_TRACE(newFileCannotMove ? "the new file cannot move" : "the new file moves");
+    Put("hosts", "old\r\n");
+    HalfReplacingFileApi api;
+    api.newFileCannotMove = newFileCannotMove;
+    Win32FileSystem files(api, clock);
+    const Outcome written = WriteFileSafely(files, Path("hosts"), "new\r\n");
+    EXPECT_EQ(written.succeeded, !newFileCannotMove);
+    EXPECT_EQ(Get("hosts"), newFileCannotMove ? "old\r\n" : "new\r\n");
+    EXPECT_EQ(FilesInFolder(), 1u) << "no temporary file or backup left";
+    if (newFileCannotMove)
+      EXPECT_NE(written.error.find(SystemErrorText(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)),
+                std::string::npos)
+          << written.error;
+  }
+}
+
+}  // namespace
+}  // namespace vantrel::win32
