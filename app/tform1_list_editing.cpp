@@ -1,5 +1,7 @@
 // The list-editing commands that need no dialog: the selection, removal of
 // the selected rows and removal of double entries.
+#include <string>
+
 #include "app/busy_cursor.h"
 #include "app/count_refresh_guard.h"
 #include "app/tform1.h"
@@ -33,12 +35,15 @@ void TForm1::RemoveDoubleEntries(GroupItem*) {
     platform_.ui.ShowInformation("No duplicates found in list.");
     return;
   }
+  // Worded first: once the rows are replaced, running out of memory must not
+  // keep the user from learning it.
+  const std::string message = DoubleEntriesRemovedText(removed);
   {
     // However the rebuild ends, the label matches the rows, then the cursor is back.
     const CountRefreshGuard refresh(*this, &cursor, CountRefreshGuard::Order::CountFirst);
-    RebuildFromKeys(entries_, keys);
+    RebuildFromKeys(entries_, keys);  // all or nothing
   }
-  platform_.ui.ShowInformation(DoubleEntriesRemovedText(removed));
+  platform_.ui.ShowInformation(message);
 }
 
 }  // namespace vantrel

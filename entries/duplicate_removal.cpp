@@ -12,17 +12,14 @@ namespace vantrel {
 namespace {
 
 // The sort keys of a run of rows, one after another in one block that is
-// written once (never zero-filled first: a million rows take tens of MB), and
-// the rows' key texts, kept for the comparisons in sorted order.
+// written once (never zero-filled first: a million rows take tens of MB).
 struct SortKeyBlock {
   std::unique_ptr<unsigned char[]> bytes;
   std::size_t capacity = 0;
   std::vector<std::uint64_t> offsets;  // where each key starts, then where the last ends
-  std::string texts;
-  std::vector<std::uint64_t> textEnds;
 
-  void Grow(std::size_t needed) {
-    const std::size_t capacity2 = std::max(capacity * 2, needed);
+  // Moves the keys made so far to a block of `capacity2` bytes.
+  void Resize(std::size_t capacity2) {
     std::unique_ptr<unsigned char[]> bigger(new unsigned char[capacity2]);
     if (bytes && !offsets.empty()) std::memcpy(bigger.get(), bytes.get(), offsets.back());
     bytes = std::move(bigger);
@@ -35,23 +32,40 @@ SortKeyBlock MakeSortKeys(const EntryList& entries, const Collation& collation, 
   SortKeyBlock block;
   block.offsets.reserve(end - begin + 1);
   block.offsets.push_back(0);
-  block.textEnds.reserve(end - begin);
-  // Room for typical keys of some twenty-odd bytes of text; grows when short.
-  block.Grow((end - begin) * 64 + 256);
-  for (std::size_t row = begin; row < end; ++row) {
-    const std::size_t keyBegin = block.texts.size();
-    AppendKey(block.texts, entries.TargetIP(row), entries.SourceDomain(row));
-    block.textEnds.push_back(block.texts.size());
-    const std::string_view key = std::string_view(block.texts).substr(keyBegin);
+  // A first guess of the room; once the first rows have shown how long
+  // their keys are (Windows makes some 70 bytes from a 30-byte key), the room
+  // is made to fit the rest. Moving a few thousand keys then is cheap;
+  // moving them all near the end would touch the whole block again.
+  constexpr std::size_t kSample = 4096;
+  const std::size_t rows = end - begin;
+  block.Resize(std::min(rows, kSample) * 128 + 256);
+  std::size_t done = 0;
+  std::string key;  // one row's key text at a time
+  entries.ForEachRowIn(begin, end, [&](std::string_view targetIP, std::string_view sourceDomain) {
+    if (++done == kSample && rows > kSample) {
+      block.Resize(std::max(block.capacity, block.offsets.back() / kSample * rows / 8 * 9 + 256));
+    }
+    key.clear();
+    AppendKey(key, targetIP, sourceDomain);
     const std::size_t used = block.offsets.back();
     std::size_t length = collation.SortKey(key, block.bytes.get() + used, block.capacity - used);
     if (length > block.capacity - used) {
-      block.Grow(used + length);
+      block.Resize(std::max(block.capacity * 2, used + length));
       length = collation.SortKey(key, block.bytes.get() + used, block.capacity - used);
     }
     block.offsets.push_back(used + length);
-  }
+  });
   return block;
+}
+
+bool SameBytes(const ByteKey& a, const ByteKey& b) {
+  return a.length == b.length && std::memcmp(a.data, b.data, a.length) == 0;
+}
+
+std::string KeyOf(const EntryList& entries, std::size_t row) {
+  std::string key;
+  AppendKey(key, entries.TargetIP(row), entries.SourceDomain(row));
+  return key;
 }
 
 }  // namespace
@@ -70,87 +84,83 @@ KeyList BuildKeyList(const EntryList& entries, const Collation& collation) {
     blocks[part] = MakeSortKeys(entries, own, begin, end);
   });
   std::vector<ByteKey> keys;
-  std::vector<std::string_view> keyTexts;
   keys.reserve(count);
-  keyTexts.reserve(count);
   for (const SortKeyBlock& block : blocks) {
     for (std::size_t i = 0; i + 1 < block.offsets.size(); ++i) {
       const std::uint64_t length = block.offsets[i + 1] - block.offsets[i];
       if (length > UINT32_MAX) throw std::length_error("Entry too long");
       keys.push_back({block.bytes.get() + block.offsets[i], static_cast<std::uint32_t>(length)});
-      const std::uint64_t textBegin = i == 0 ? 0 : block.textEnds[i - 1];
-      keyTexts.emplace_back(block.texts.data() + textBegin, block.textEnds[i] - textBegin);
     }
   }
   const std::vector<std::uint32_t> order = SortRowsByKey(keys);
 
-  // Whether each row in sorted order compares equal to the one before it.
-  // The key texts are gathered in sorted order as they are compared, so that
-  // the rebuild reads them in order instead of hopping through the rows again.
-  std::vector<std::uint8_t> sameAsPrevious(count, 0);
-  std::vector<char> sortedTexts[2];
-  std::vector<std::uint64_t> sortedEnds[2];
-  RunInTwoHalves(count, collation, [&](int part, const Collation& own, std::size_t begin, std::size_t end) {
-    std::vector<char>& texts = sortedTexts[part];
-    std::vector<std::uint64_t>& ends = sortedEnds[part];
-    ends.reserve(end - begin);
-    // Rows in sorted order lie all over memory: fetch a few ahead.
-    constexpr std::size_t kAhead = 8;
-    for (std::size_t i = begin; i < end; ++i) {
-      if (i + 2 * kAhead < end) __builtin_prefetch(&keyTexts[order[i + 2 * kAhead]]);
-      if (i + kAhead < end) __builtin_prefetch(keyTexts[order[i + kAhead]].data());
-      const std::string_view current = keyTexts[order[i]];
-      sameAsPrevious[i] = i > 0 && own.Compare(keyTexts[order[i - 1]], current) == 0;
-      texts.insert(texts.end(), current.begin(), current.end());
-      ends.push_back(texts.size());
+  // Sort keys order the texts as the comparison does, so a group is a run of
+  // equal sort keys, and the stable sort puts the run's rows in list order:
+  // its first row is the one that stays. Different sort keys are different
+  // keys. Equal ones are asked once more of the comparison, so that a row
+  // goes only when the comparison calls it equal to the row kept before it;
+  // only repeats cost a call.
+  std::vector<std::uint8_t> sameSortKey(count, 0);
+  SplitInTwoHalves(count, [&](int, std::size_t begin, std::size_t end) {
+    constexpr std::size_t kAhead = 8;  // rows in sorted order lie all over memory
+    for (std::size_t i = std::max<std::size_t>(begin, 1); i < end; ++i) {
+      if (i + kAhead < end) __builtin_prefetch(keys[order[i + kAhead]].data);
+      sameSortKey[i] = SameBytes(keys[order[i - 1]], keys[order[i]]) ? 1 : 0;
     }
   });
-
-  // Each group keeps its first row in list order; groups stand in key order.
   KeyList list;
-  std::vector<std::size_t> firstPositions;
+  list.firstRows.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
-    if (!sameAsPrevious[i]) {
-      list.firstRows.push_back(order[i]);
-      firstPositions.push_back(i);
-    } else if (order[i] < list.firstRows.back()) {
-      list.firstRows.back() = order[i];
-      firstPositions.back() = i;
-    }
+    const std::uint32_t row = order[i];
+    if (!sameSortKey[i] || collation.Compare(KeyOf(entries, list.firstRows.back()), KeyOf(entries, row)) != 0)
+      list.firstRows.push_back(row);
   }
-  const std::size_t half = sortedEnds[0].size();
-  list.keys.reserve(firstPositions.size());
-  for (const std::size_t position : firstPositions) {
-    const int part = position < half ? 0 : 1;
-    const std::size_t at = part == 0 ? position : position - half;
-    const std::uint64_t begin = at == 0 ? 0 : sortedEnds[part][at - 1];
-    list.keys.emplace_back(sortedTexts[part].data() + begin, sortedEnds[part][at] - begin);
-  }
-  list.storage.push_back(std::move(sortedTexts[0]));
-  list.storage.push_back(std::move(sortedTexts[1]));
   return list;
 }
 
 void RebuildFromKeys(EntryList& entries, const KeyList& keys) {
-  // The kept keys become one text that the list takes over, rows pointing
-  // into it: no copy per row.
+  // The kept keys become one text that the new rows point into: no copy per
+  // row. Every key's place in it is known first (the lengths in one pass in
+  // row order), so that two threads can copy the keys, which lie all over
+  // memory in key order.
+  std::vector<std::uint32_t> keyLengths;
+  keyLengths.reserve(entries.Count());
+  entries.ForEachRow([&keyLengths](std::string_view targetIP, std::string_view sourceDomain) {
+    keyLengths.push_back(static_cast<std::uint32_t>(std::min<std::size_t>(
+        UINT32_MAX, targetIP.size() + 1 + sourceDomain.size())));
+  });
+  std::vector<std::size_t> keyEnds;
+  keyEnds.reserve(keys.Count());
   std::size_t textBytes = 0;
-  for (const std::string_view key : keys.keys) textBytes += key.size();
-  std::string text;
-  text.reserve(textBytes);
-  for (const std::string_view key : keys.keys) text.append(key);
-
-  entries.Clear();
-  UpdateBracket bracket(entries);
-  entries.AdoptRows(std::move(text), keys.Count(), [&keys](std::string_view kept, auto&& append) {
-    std::size_t begin = 0;
-    for (const std::string_view original : keys.keys) {
-      const std::string_view key = kept.substr(begin, original.size());
-      const std::size_t equals = key.find('=');
-      append(key.substr(0, equals), key.substr(equals + 1));
-      begin += original.size();
+  for (const std::uint32_t row : keys.firstRows) {
+    textBytes += keyLengths[row];
+    keyEnds.push_back(textBytes);
+  }
+  if (textBytes > UINT32_MAX) throw std::length_error("Entries too long");
+  std::string text(textBytes, '\0');
+  SplitInTwoHalves(keys.Count(), [&](int, std::size_t begin, std::size_t end) {
+    std::string key;
+    for (std::size_t i = begin; i < end; ++i) {
+      const std::uint32_t row = keys.firstRows[i];
+      key.clear();
+      AppendKey(key, entries.TargetIP(row), entries.SourceDomain(row));
+      key.copy(text.data() + keyEnds[i] - key.size(), key.size());
     }
   });
+
+  EntryList rebuilt;
+  rebuilt.AdoptRows(std::move(text), keys.Count(), [&keyEnds](std::string_view kept, auto&& append) {
+    std::size_t begin = 0;
+    for (const std::size_t end : keyEnds) {
+      const std::string_view key = kept.substr(begin, end - begin);
+      const std::size_t equals = key.find('=');
+      append(key.substr(0, equals), key.substr(equals + 1));
+      begin = end;
+    }
+  });
+  // Nothing below can fail: the old rows leave with `rebuilt`.
+  UpdateBracket bracket(entries);
+  entries.SwapRows(rebuilt);
 }
 
 std::string DoubleEntriesRemovedText(std::size_t removed) {

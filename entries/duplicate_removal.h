@@ -13,25 +13,25 @@
 
 namespace vantrel {
 
-// The key list of one run: the key of the first row of every group of equal
-// keys, in ascending key order, with the row it came from.
+// The key list of one run: the first row of every group of equal keys, in
+// ascending key order.
 struct KeyList {
   std::vector<std::uint32_t> firstRows;
-  std::vector<std::string_view> keys;   // into storage, or into text that outlives the list
-  std::vector<std::vector<char>> storage;
-  std::size_t Count() const { return keys.size(); }
+  std::size_t Count() const { return firstRows.size(); }
 };
 
 // Appends the key of a row to `key`.
 void AppendKey(std::string& key, std::string_view targetIP, std::string_view sourceDomain);
 
-// Groups the rows by their keys. One sort key per row and one comparison per
-// pair of neighbours in sorted order, which decides where a group ends.
+// Groups the rows by their keys: one sort key per row, a sort of those keys,
+// and groups where neighbouring sort keys are equal. A row joins the group
+// before it only when the collation's own comparison agrees.
 KeyList BuildKeyList(const EntryList& entries, const Collation& collation);
 
-// Empties the list, then appends one row per key in the key list's order,
-// split at the key's first "=", inside one bulk-change bracket. No row is
-// selected afterwards.
+// Replaces the rows with one row per key of the key list, in its order, split
+// at the key's first "=", in one bulk change; no row is selected afterwards.
+// The new rows are made aside first: when memory runs out, the list and its
+// selection stay as they were.
 void RebuildFromKeys(EntryList& entries, const KeyList& keys);
 
 // "1 double entry removed from list.", "3 double entries removed from list."

@@ -1,6 +1,8 @@
 #include "entries/entry_list.h"
 
 #include <algorithm>
+#include <new>
+#include <utility>
 #include <stdexcept>
 #include <utility>
 
@@ -31,6 +33,17 @@ void EntryList::Clear() {
   Changed();
 }
 
+void EntryList::SwapRows(EntryList& other) {
+  texts_.swap(other.texts_);
+  segments_.swap(other.segments_);
+  std::swap(arena_, other.arena_);
+  std::swap(adopted_, other.adopted_);
+  rows_.swap(other.rows_);
+  selected_.swap(other.selected_);
+  Changed();
+  other.Changed();
+}
+
 void EntryList::Reserve(std::size_t rows, std::size_t textBytes) {
   rows_.reserve(rows_.size() + rows);
   selected_.reserve(selected_.size() + rows);
@@ -41,6 +54,31 @@ void EntryList::Reserve(std::size_t rows, std::size_t textBytes) {
     }
     std::string& arena = *texts_[arena_];
     arena.reserve(std::min(kMaxTextSize, arena.size() + textBytes));
+  }
+}
+
+void EntryList::DropRowsFrom(std::size_t count) {
+  if (count > rows_.size()) return;
+  rows_.resize(count);  // shrinking: nothing is allocated
+  selected_.resize(count);
+  while (!segments_.empty() && segments_.back().firstRow >= count) segments_.pop_back();
+  const bool adoptedIsLast = adopted_ != SIZE_MAX && adopted_ + 1 == texts_.size();
+  if (adoptedIsLast && (segments_.empty() || segments_.back().text != adopted_)) {
+    texts_.pop_back();
+    adopted_ = SIZE_MAX;
+  }
+  Changed();
+}
+
+void EntryList::ReleaseSpareRows() noexcept {
+  // A copy of the rows would briefly need them twice; up to an eighth spare
+  // is cheaper to keep.
+  if (rows_.capacity() - rows_.size() <= rows_.capacity() / 8) return;
+  try {
+    rows_.shrink_to_fit();
+    selected_.shrink_to_fit();
+  } catch (const std::bad_alloc&) {
+    // Keeping the room is harmless: the rows are complete either way.
   }
 }
 
@@ -162,13 +200,15 @@ void EntryList::AppendAdopted(std::string_view targetIP, std::string_view source
                     static_cast<std::uint32_t>(sourceDomain.size())});
 }
 
-const std::string& EntryList::TextOf(std::size_t row) const {
+std::size_t EntryList::SegmentOf(std::size_t row) const {
   // Segments are few (one per file read or run of typed rows).
   const auto after = std::upper_bound(
       segments_.begin(), segments_.end(), row,
       [](std::size_t r, const Segment& segment) { return r < segment.firstRow; });
-  return *texts_[std::prev(after)->text];
+  return after == segments_.begin() ? 0 : static_cast<std::size_t>(after - segments_.begin()) - 1;
 }
+
+const std::string& EntryList::TextOf(std::size_t row) const { return *texts_[segments_[SegmentOf(row)].text]; }
 
 HostsEntry EntryList::Row(std::size_t index) const {
   return HostsEntry{std::string(TargetIP(index)), std::string(SourceDomain(index))};

@@ -1,5 +1,6 @@
 #pragma once
 // The editor's one document: ordered rows with a selected flag each.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -47,6 +48,11 @@ class EntryList {
     });
   }
 
+  // Exchanges the rows, their texts and selected flags with `other`'s; the
+  // change handler and the bracket stay with each list. Cannot fail, so a
+  // list built aside replaces this one's rows all at once.
+  void SwapRows(EntryList& other);
+
   std::size_t Count() const { return rows_.size(); }
   HostsEntry Row(std::size_t index) const;
   std::string_view TargetIP(std::size_t index) const;
@@ -56,11 +62,18 @@ class EntryList {
   // pass over the texts (no per-row lookup).
   template <class Visit>
   void ForEachRow(Visit&& visit) const {
-    for (std::size_t s = 0; s < segments_.size(); ++s) {
+    ForEachRowIn(0, rows_.size(), visit);
+  }
+  // The same for rows [begin, end).
+  template <class Visit>
+  void ForEachRowIn(std::size_t begin, std::size_t end, Visit&& visit) const {
+    end = std::min(end, rows_.size());
+    for (std::size_t s = SegmentOf(begin); s < segments_.size() && begin < end; ++s) {
       const char* text = texts_[segments_[s].text]->data();
-      const std::size_t end = s + 1 < segments_.size() ? segments_[s + 1].firstRow : rows_.size();
-      for (std::size_t i = segments_[s].firstRow; i < end; ++i) {
-        const RowRef& row = rows_[i];
+      const std::size_t segmentEnd =
+          std::min(end, s + 1 < segments_.size() ? segments_[s + 1].firstRow : rows_.size());
+      for (; begin < segmentEnd; ++begin) {
+        const RowRef& row = rows_[begin];
         visit(std::string_view(text + row.ipOffset, row.ipLength),
               std::string_view(text + row.domainOffset, row.domainLength));
       }
@@ -87,6 +100,12 @@ class EntryList {
   friend void AdoptHostsText(std::string&& text, EntryList& list);
   friend void AppendHostsText(std::string_view text, EntryList& list);
 
+  // Gives back the room that a generous Reserve left unused, when that is
+  // worth a copy of the rows; room never used costs no memory pages.
+  void ReleaseSpareRows() noexcept;
+  // Takes back the rows from `count` on, which a read that failed halfway
+  // had added, and the text it adopted for them.
+  void DropRowsFrom(std::size_t count);
   // Takes over a whole text so that rows can point into it: returns the kept
   // text, whose bytes stay put.
   std::string_view AdoptText(std::string&& text);
@@ -108,6 +127,8 @@ class EntryList {
   };
 
   void Changed();
+  // The segment that holds `row` (the first one for an empty list).
+  std::size_t SegmentOf(std::size_t row) const;
   const std::string& TextOf(std::size_t row) const;
   // Makes sure one more row (in the segment of `text`) can be added without
   // any allocation, so that adding it cannot fail halfway.

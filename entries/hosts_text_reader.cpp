@@ -7,29 +7,41 @@ namespace {
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
 
+// The entries of a text, as HostsLines and ParseHostsLine would give them,
+// in one walk: the words are found on the way to the line's end, so most
+// bytes are looked at once.
 template <class Sink>
 void ForEachEntry(std::string_view text, Sink sink) {
-  HostsLines lines(text);
-  std::string_view line;
-  while (lines.Next(line)) {
-    if (const auto entry = ParseHostsLine(line)) sink(*entry);
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at != end && *at != '\0') {
+    const char* const lineStart = at;
+    const char* const ipEnd = byte_scan::FindWordStop(lineStart, end);
+    const char* stop = ipEnd;
+    if (ipEnd != end && IsSeparator(*ipEnd) && *lineStart != '#') {
+      const char* domainStart = ipEnd;
+      while (domainStart != end && IsSeparator(*domainStart)) ++domainStart;
+      stop = byte_scan::FindWordStop(domainStart, end);
+      if (stop != domainStart) {
+        sink(HostsEntryView{std::string_view(lineStart, static_cast<std::size_t>(ipEnd - lineStart)),
+                            std::string_view(domainStart, static_cast<std::size_t>(stop - domainStart))});
+      }
+    }
+    if (stop != end && IsSeparator(*stop)) stop = byte_scan::FindLineStop(stop, end);  // the rest of the line
+    at = stop;
+    if (at != end && *at == '\r') ++at;
+    if (at != end && *at == '\n') ++at;
   }
 }
 
-struct EntryTally {
-  std::size_t rows = 0;
-  std::size_t textBytes = 0;
-};
-
-// A first pass that counts what the text holds, so the list makes its room
-// once instead of growing step by step.
-EntryTally CountEntries(std::string_view text) {
-  EntryTally tally;
-  ForEachEntry(text, [&](const HostsEntryView& e) {
-    ++tally.rows;
-    tally.textBytes += e.targetIP.size() + e.sourceDomain.size();
-  });
-  return tally;
+// Room for the rows of a text: one per LF, the line break of nearly every
+// hosts file; a text without any LF counts its CRs instead. Counting goes
+// many times faster than parsing, so the text is parsed once. Lines beyond
+// the count (lone CRs among LFs) make the rows grow.
+std::size_t RowRoomFor(std::string_view text) {
+  const char* const end = text.data() + text.size();
+  const std::size_t feeds = byte_scan::CountByte(text.data(), end, '\n');
+  return (feeds > 0 ? feeds : byte_scan::CountByte(text.data(), end, '\r')) + 1;  // a last line may have no break
 }
 
 }  // namespace
@@ -60,18 +72,44 @@ void AdoptHostsText(std::string&& text, EntryList& list) {
   }
   // Rows address their text with 32-bit offsets; a larger text is copied.
   if (text.size() >= UINT32_MAX) return AppendHostsText(text, list);
-  const EntryTally tally = CountEntries(text);
-  if (tally.rows == 0) return;  // the list would keep a text no row uses
-  list.Reserve(tally.rows, 0);
+  // The list keeps the text only when a row points into it; lines before the
+  // first entry (a comment header) need no room either.
+  HostsLines lines(text);
+  std::string_view line;
+  std::size_t firstEntry = text.size();
+  while (lines.Next(line)) {
+    if (ParseHostsLine(line)) {
+      firstEntry = static_cast<std::size_t>(line.data() - text.data());
+      break;
+    }
+  }
+  if (firstEntry == text.size()) return;
+  const std::size_t before = list.Count();
+  list.Reserve(RowRoomFor(std::string_view(text).substr(firstEntry)), 0);
+  // A short text moves into the list by copy, so views are taken only now.
   const std::string_view kept = list.AdoptText(std::move(text));
-  ForEachEntry(kept, [&](const HostsEntryView& e) { list.AppendAdopted(e.targetIP, e.sourceDomain); });
+  try {
+    ForEachEntry(kept.substr(firstEntry),
+                 [&](const HostsEntryView& e) { list.AppendAdopted(e.targetIP, e.sourceDomain); });
+  } catch (...) {
+    list.DropRowsFrom(before);  // a read adds all its rows or none
+    throw;
+  }
+  list.ReleaseSpareRows();
 }
 
 void AppendHostsText(std::string_view text, EntryList& list) {
   text = text.substr(0, text.find('\0'));  // the text ends at its first NUL
-  const EntryTally tally = CountEntries(text);
-  list.Reserve(tally.rows, tally.textBytes);
-  ForEachEntry(text, [&](const HostsEntryView& e) { list.Append(e.targetIP, e.sourceDomain); });
+  // The fields take at most the text's bytes; room not used is never touched.
+  const std::size_t before = list.Count();
+  list.Reserve(RowRoomFor(text), text.size());
+  try {
+    ForEachEntry(text, [&](const HostsEntryView& e) { list.Append(e.targetIP, e.sourceDomain); });
+  } catch (...) {
+    list.DropRowsFrom(before);
+    throw;
+  }
+  list.ReleaseSpareRows();
 }
 
 }  // namespace vantrel

@@ -14,33 +14,46 @@ namespace vantrel {
 // Below this many rows a second thread costs more than it saves.
 constexpr std::size_t kRowsWorthASecondThread = 20000;
 
-// work(half, collation, begin, end) with half 0 or 1. The first half runs on the
-// calling thread with `collation`, the second on a second thread with a clone.
+// work(half, begin, end) with half 0 or 1: the first half on the calling
+// thread, the second on a second thread.
 template <class Work>
-void RunInTwoHalves(std::size_t count, const Collation& collation, Work&& work) {
+void SplitInTwoHalves(std::size_t count, Work&& work) {
   if (count < kRowsWorthASecondThread || std::thread::hardware_concurrency() < 2) {
-    work(0, collation, std::size_t{0}, count);
+    work(0, std::size_t{0}, count);
     return;
   }
   const std::size_t half = count / 2;
-  const std::unique_ptr<Collation> clone = collation.Clone();
   std::exception_ptr secondError;
   std::thread second([&] {
     try {
-      work(1, *clone, half, count);
+      work(1, half, count);
     } catch (...) {
       secondError = std::current_exception();
     }
   });
   std::exception_ptr firstError;
   try {
-    work(0, collation, std::size_t{0}, half);
+    work(0, std::size_t{0}, half);
   } catch (...) {
     firstError = std::current_exception();
   }
   second.join();
   if (firstError) std::rethrow_exception(firstError);
   if (secondError) std::rethrow_exception(secondError);
+}
+
+// work(half, collation, begin, end): the same, the second half with a clone
+// of the collation (one collation must not serve two threads at once).
+template <class Work>
+void RunInTwoHalves(std::size_t count, const Collation& collation, Work&& work) {
+  if (count < kRowsWorthASecondThread || std::thread::hardware_concurrency() < 2) {
+    work(0, collation, std::size_t{0}, count);
+    return;
+  }
+  const std::unique_ptr<Collation> clone = collation.Clone();
+  SplitInTwoHalves(count, [&](int part, std::size_t begin, std::size_t end) {
+    work(part, part == 0 ? collation : *clone, begin, end);
+  });
 }
 
 }  // namespace vantrel

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Runs the benchmarks: native reading and writing of hosts text, and under
-# Wine the million-row list view, writing the hosts file, backup and
-# restore, the entry grid dialog and the list-editing commands.
+# Runs the benchmarks: native reading and writing of hosts text, duplicate
+# removal against sort -f -u, reading a million lines in a fresh process
+# against wc -l, and under Wine the million-row list view, writing the hosts
+# file, backup and restore, the entry grid dialog and the list-editing
+# commands (duplicate removal from the click to its message).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup.sh
@@ -9,8 +11,18 @@ jobs=$(nproc)
 cmake --preset native >/dev/null
 cmake --build --preset native -j"$jobs"
 if [ -x build/native/native_bench ]; then
+  # Duplicate removal is paired with `sort -f -u` on the same keys in here.
   build/native/native_bench "$@"
 fi
+echo "== reading a million lines: whole processes against wc -l, paired (medians)"
+hosts=build/native/hosts_1m.txt
+[ -f "$hosts" ] || build/native/make_hosts 1000000 "$hosts"
+readers=("build/native/measure_hosts_io $hosts")
+# An earlier build's measure_hosts_io joins the pairing when named here (see
+# bench/README.md for building one beside this checkout).
+if [ -n "${VANTREL_OLD_READER:-}" ]; then readers+=("$VANTREL_OLD_READER $hosts"); fi
+python3 bench/tools/paired_runs.py 21 "wc -l $hosts" "${readers[@]}"
+build/native/measure_hosts_io "$hosts" | grep 'peak RSS'
 cmake --preset win64 >/dev/null
 cmake --build --preset win64 -j"$jobs" --target list_view_bench write_hosts_bench backup_restore_bench \
   entry_grid_bench list_editing_bench

@@ -7,13 +7,19 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/tform1.h"
 #include "bench_program.h"
+#include "entries/byte_key_sort.h"
+#include "entries/duplicate_removal.h"
 #include "entries/hosts_text_reader.h"
+#include "entries/split_work.h"
 #include "support/fake_platform.h"
 #include "support/hosts_generator.h"
 #include "win32/win32_collation.h"
@@ -94,6 +100,59 @@ int main(int argc, char** argv) {
     UpdateWindow(list);
     std::printf("duplicate removal: %.0f ms to the message (target < 1000), %.0f ms to the repaint; %s %zu rows left\n",
                 toMessage, MillisecondsSince(start), ui.lastText.c_str(), entries.Count());
+  }
+  // Where the time goes: the command's parts on the same list, one by one.
+  load();
+  {
+    auto start = Clock::now();
+    std::vector<std::string> blocks(2);
+    std::vector<std::vector<vantrel::ByteKey>> parts(2);
+    vantrel::RunInTwoHalves(entries.Count(), collation,
+                            [&](int part, const vantrel::Collation& own, std::size_t begin, std::size_t end) {
+                              std::string key;
+                              std::vector<std::uint32_t> ends;
+                              unsigned char out[1024];
+                              entries.ForEachRowIn(begin, end, [&](std::string_view ip, std::string_view domain) {
+                                key.clear();
+                                vantrel::AppendKey(key, ip, domain);
+                                const std::size_t length = own.SortKey(key, out, sizeof out);
+                                blocks[part].append(reinterpret_cast<const char*>(out), std::min(length, sizeof out));
+                                ends.push_back(static_cast<std::uint32_t>(blocks[part].size()));
+                              });
+                              std::uint32_t from = 0;
+                              for (const std::uint32_t to : ends) {
+                                parts[part].push_back(
+                                    {reinterpret_cast<const unsigned char*>(blocks[part].data()) + from, to - from});
+                                from = to;
+                              }
+                            });
+    const double keyPass = MillisecondsSince(start);
+    std::vector<vantrel::ByteKey> keys = parts[0];
+    keys.insert(keys.end(), parts[1].begin(), parts[1].end());
+    start = Clock::now();
+    const std::vector<std::uint32_t> order = vantrel::SortRowsByKey(keys);
+    const double sort = MillisecondsSince(start);
+    start = Clock::now();
+    const vantrel::KeyList kept = vantrel::BuildKeyList(entries, collation);
+    const double grouping = MillisecondsSince(start);
+    // The same rebuild on a list that no view shows: what the rows cost
+    // without the list view taking the new count.
+    double detachedRebuild = 0;
+    {
+      vantrel::EntryList detached;
+      vantrel::AppendHostsText(text, detached);
+      start = Clock::now();
+      vantrel::RebuildFromKeys(detached, kept);
+      detachedRebuild = MillisecondsSince(start);
+    }
+    start = Clock::now();
+    vantrel::RebuildFromKeys(entries, kept);
+    const double rebuild = MillisecondsSince(start);
+    std::printf("parts: sort keys %.0f ms (%.1f bytes a key), byte sort %.0f ms (both: %.0f ms of the key "
+                "list's %.0f ms), rebuild %.0f ms (%.0f ms of a list without a view)\n",
+                keyPass, static_cast<double>(blocks[0].size() + blocks[1].size()) / static_cast<double>(keys.size()),
+                sort, keyPass + sort, grouping, rebuild, detachedRebuild);
+    form.UpdateEntryCount();
   }
   std::printf("select all: %.1f ms\n", click(&vantrel::TForm1::btnselallClick));
   std::printf("deselect all: %.1f ms\n", click(&vantrel::TForm1::btnselnoneClick));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace vantrel {
@@ -42,6 +43,20 @@ TEST(ByteScan, TheFirstOfSeveralMatchesWins) {
   EXPECT_EQ(byte_scan::FindLineStop(line.data() + 11, end) - line.data(), 14);
   EXPECT_EQ(byte_scan::FindSeparator(line.data(), end) - line.data(), 16);
   EXPECT_EQ(byte_scan::FindSeparator(line.data() + 17, end) - line.data(), 20);
+}
+
+// Long runs of the counted byte fill every lane to its limit; odd lengths
+// and starts leave tails; neighbouring values must not count.
+TEST(ByteScan, CountsEveryMatchingByte) {
+  std::string text(10000, '\n');
+  for (std::size_t i = 6000; i < text.size(); i += 3) text[i] = static_cast<char>("\x0B\x09\x8A"[i % 3]);
+  for (const std::size_t begin : {0u, 1u, 15u, 17u}) {
+    for (const std::size_t end : {begin, begin + 1, begin + 31, std::size_t{4080}, std::size_t{4097}, text.size()}) {
+      const std::size_t expected = static_cast<std::size_t>(std::count(text.begin() + begin, text.begin() + end, '\n'));
+      EXPECT_EQ(byte_scan::CountByte(text.data() + begin, text.data() + end, '\n'), expected) << begin << ".." << end;
+    }
+  }
+  EXPECT_EQ(byte_scan::CountByte(text.data(), text.data() + text.size(), '\r'), 0u);
 }
 
 }  // namespace

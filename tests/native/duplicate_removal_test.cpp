@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "entries/byte_key_sort.h"
+#include "entries/split_work.h"
 #include "posix/icu_collation.h"
+#include "support/entry_rows.h"
 #include "support/fake_platform.h"
 #include "support/key_list_reference.h"
 
@@ -36,13 +38,33 @@ TEST(DuplicateRemoval, ManyRowsMatchThePlainComparison) {
   // repeats in other letter case far apart.
   std::mt19937 random(7);
   EntryList rows;
-  for (int i = 0; i < 30000; ++i) {
-    std::string domain = "ads" + std::to_string(random() % 20000) + ".tracker-network.example";
+  for (int i = 0; i < 60000; ++i) {
+    std::string domain = "ads" + std::to_string(random() % 40000) + ".tracker-network.example";
     if (random() % 3 == 0) std::transform(domain.begin(), domain.end(), domain.begin(), ::toupper);
     rows.Append(random() % 4 == 0 ? "127.0.0.1" : "0.0.0.0", domain);
   }
   const IcuCollation icu("en_US");
-  EXPECT_EQ(BuildKeyList(rows, icu).firstRows, testing::ReferenceFirstRows(rows, icu));
+  const KeyList keys = BuildKeyList(rows, icu);
+  const std::vector<std::uint32_t> reference = testing::ReferenceFirstRows(rows, icu);
+  ASSERT_EQ(keys.firstRows, reference);
+  // The rebuild copies the kept keys on two threads as well.
+  std::vector<HostsEntry> expected;
+  for (const std::uint32_t row : reference) expected.push_back(rows.Row(row));
+  ASSERT_GT(expected.size(), kRowsWorthASecondThread);
+  RebuildFromKeys(rows, keys);
+  EXPECT_EQ(testing::RowsOf(rows), expected);
+}
+
+TEST(DuplicateRemoval, KeysLongerThanTheRoomGuessedStillGroup) {
+  EntryList rows;
+  for (int i = 0; i < 300; ++i) {
+    const std::string domain(static_cast<std::size_t>(100 + 97 * (i % 150)), static_cast<char>('a' + i % 3));
+    rows.Append(std::to_string(i % 7), i % 2 == 0 ? domain : "X" + domain);
+  }
+  const testing::FakeCollation fake;
+  const IcuCollation icu("en_US");
+  for (const Collation* collation : std::vector<const Collation*>{&fake, &icu})
+    EXPECT_EQ(BuildKeyList(rows, *collation).firstRows, testing::ReferenceFirstRows(rows, *collation));
 }
 
 TEST(DuplicateRemoval, RebuildSplitsEachKeyAtItsFirstEqualsSign) {
@@ -51,7 +73,7 @@ TEST(DuplicateRemoval, RebuildSplitsEachKeyAtItsFirstEqualsSign) {
   rows.Append("", "a=b");
   rows.Append("x", "y");
   rows.SetSelected(2, true);
-  RebuildFromKeys(rows, KeyList{{2, 0, 1}, {"x=y", "1=2=host", "=a=b"}, {}});
+  RebuildFromKeys(rows, KeyList{{2, 0, 1}});
   ASSERT_EQ(rows.Count(), 3u);
   EXPECT_EQ(rows.Row(0), (HostsEntry{"x", "y"}));
   EXPECT_EQ(rows.Row(1), (HostsEntry{"1", "2=host"}));

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "entries/hosts_text_reader.h"
 #include "support/allocation_probe.h"
 
@@ -120,6 +124,25 @@ TEST(EntryListAdoptedText, MixesWithCopiedRowsThroughDeletesAndClears) {
   list.Clear();
   EXPECT_EQ(list.Count(), 0u);
   EXPECT_LT(testing::LiveHeapBytes() - before, 2048u) << "only empty tables stay, no texts";
+}
+
+TEST(EntryListAdoptedText, VisitsARangeOfRowsAcrossTexts) {
+  EntryList list;
+  list.Append("typed", "one");
+  AdoptHostsText("1.1.1.1 a\n2.2.2.2 b\n", list);
+  list.Append("typed", "two");
+  const std::vector<HostsEntry> all = {
+      {"typed", "one"}, {"1.1.1.1", "a"}, {"2.2.2.2", "b"}, {"typed", "two"}};
+  for (std::size_t begin = 0; begin <= all.size(); ++begin) {
+    for (std::size_t end = begin; end <= all.size() + 1; ++end) {
+      std::vector<HostsEntry> seen;
+      list.ForEachRowIn(begin, end, [&seen](std::string_view ip, std::string_view domain) {
+        seen.push_back({std::string(ip), std::string(domain)});
+      });
+      const std::vector<HostsEntry> expected(all.begin() + begin, all.begin() + std::min(end, all.size()));
+      EXPECT_EQ(seen, expected) << begin << ".." << end;
+    }
+  }
 }
 
 TEST(EntryListAdoptedText, RowsCostSeventeenBytesBeyondTheirText) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "entries/hosts_text_writer.h"
 #include "support/hosts_text.h"
 #include "support/allocation_probe.h"
+#include "support/entry_rows.h"
 #include "support/hosts_generator.h"
 
 namespace vantrel {
@@ -14,6 +16,7 @@ namespace {
 
 using namespace std::string_literals;
 using testing::HostsText;
+using testing::RowsOf;
 
 std::vector<std::string> Lines(std::string_view text) {
   std::vector<std::string> lines;
@@ -99,6 +102,28 @@ TEST(ParseHostsLine, TakesTheFirstTwoWords) {
   }
 }
 
+// The reader finds the words on its way through each line; it must give
+// what splitting into lines and parsing each one gives, on texts made of
+// the bytes that matter in every order.
+TEST(AppendHostsText, GivesWhatTheLinesAndTheirParsingGive) {
+  std::mt19937 random(5);
+  const char alphabet[] = {'a', 'b', ' ', '\t', '\r', '\n', '#', '\0', '\x0B', '\xA0'};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const std::size_t length = random() % 40;
+    for (std::size_t i = 0; i < length; ++i) text.push_back(alphabet[random() % sizeof alphabet]);
+    std::vector<HostsEntry> expected;
+    for (const std::string& line : Lines(text)) {
+      if (const auto entry = ParseHostsLine(line))
+        expected.push_back({std::string(entry->targetIP), std::string(entry->sourceDomain)});
+    }
+    ASSERT_EQ(Read(text), expected) << ::testing::PrintToString(text);
+    EntryList adopted;
+    AdoptHostsText(std::string(text), adopted);
+    ASSERT_EQ(RowsOf(adopted), expected) << ::testing::PrintToString(text);
+  }
+}
+
 TEST(AppendHostsText, ReadsWholeTextsInOrder) {
   EXPECT_EQ(Read("# head\r\n1.1.1.1 a\n\n2.2.2.2\tb c\r3.3.3.3 c"),
             (std::vector<HostsEntry>{{"1.1.1.1", "a"}, {"2.2.2.2", "b"}, {"3.3.3.3", "c"}}));
@@ -128,6 +153,44 @@ TEST(AdoptHostsText, KeepsTheTextOnlyWhenRowsPointIntoIt) {
   AdoptHostsText("short 1\nx", list);  // shorter than a string's inline buffer
   ASSERT_EQ(list.Count(), 1u);
   EXPECT_EQ(list.Row(0), (HostsEntry{"short", "1"}));
+}
+
+// Room is made for one row per LF; lone CRs among LFs end further lines, for
+// which the rows grow. Whichever allocation fails, the list gets every row of
+// the text or none.
+TEST(AdoptHostsText, LinesBeyondTheRoomMadeGrowTheRowsAllOrNone) {
+  std::string text = "# header\n";
+  std::vector<HostsEntry> expected = {{"0.0.0.0", "kept"}};
+  for (int i = 0; i < 40; ++i) {
+    text += "10.0.0." + std::to_string(i) + " h" + std::to_string(i) + (i % 8 == 0 ? "\n" : "\r");
+    expected.push_back({"10.0.0." + std::to_string(i), "h" + std::to_string(i)});
+  }
+  for (const bool adopt : {true, false}) {
+    for (std::size_t allowed = 0;; ++allowed) {
+      EntryList list;
+      list.Append("0.0.0.0", "kept");
+      bool failed = false;
+      {
+        testing::FailingAllocation failure(allowed);
+        try {
+          if (adopt)
+            AdoptHostsText(std::string(text), list);
+          else
+            AppendHostsText(text, list);
+        } catch (const std::bad_alloc&) {
+          failed = true;
+        }
+      }
+      if (failed) {
+        ASSERT_EQ(RowsOf(list), (std::vector<HostsEntry>{{"0.0.0.0", "kept"}})) << adopt << " " << allowed;
+        list.SelectAll();
+        EXPECT_EQ(list.SelectedCount(), 1u);
+        continue;
+      }
+      EXPECT_EQ(RowsOf(list), expected) << adopt;
+      break;
+    }
+  }
 }
 
 // A file whose first NUL hides megabytes of entries: they are neither read

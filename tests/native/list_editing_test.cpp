@@ -201,7 +201,7 @@ TEST_F(ListEditingTest, NoDuplicatesLeavesOrderSelectionAndCountAsTheyWere) {
   EXPECT_EQ(fake.ui.busyCalls, 2);
 }
 
-TEST_F(ListEditingTest, ALargeListCostsOneComparisonPerNeighbourPair) {
+TEST_F(ListEditingTest, ALargeListCostsNoMoreComparisonsThanABinarySearchPerRow) {
   // Enough rows for two threads, every fourth a repeat in other letter case.
   for (int i = 0; i < 24000; ++i) {
     const std::string domain = "host" + std::to_string(i % 18000) + ".example";
@@ -210,13 +210,57 @@ TEST_F(ListEditingTest, ALargeListCostsOneComparisonPerNeighbourPair) {
   fake.collation.comparisons = 0;
   form.RemoveDoubleEntries(nullptr);
   EXPECT_EQ(form.Entries().Count(), 18000u);
-  EXPECT_EQ(fake.collation.comparisons.load(), 24000u - 1);
+  constexpr std::size_t kRows = 24000, kLog2Rows = 15;  // 2^15 >= 24000
+  EXPECT_LE(fake.collation.comparisons.load(), kRows * kLog2Rows + kRows);
   ASSERT_EQ(fake.ui.messages.size(), 1u);
   EXPECT_EQ(fake.ui.messages[0].text, "6000 double entries removed from list.");
   for (std::size_t i = 1; i < form.Entries().Count(); ++i) {
     EXPECT_LT(fake.collation.Compare(form.Entries().SourceDomain(i - 1), form.Entries().SourceDomain(i)), 0);
   }
   EXPECT_EQ(form.Entries().SourceDomain(0), "host0.example");  // the first row's own text
+}
+
+// The 32-bit edition can run out of memory on a large list: whichever
+// allocation of the command fails, the rows, their selection and the label
+// stay as they were, the cursor comes back, and the box says so.
+TEST_F(ListEditingTest, RunningOutOfMemoryInDuplicateRemovalChangesNothing) {
+  Fill({{"9.9.9.9", "z"}, {"1.1.1.1", "A.com"}, {"1.1.1.1", "a.com"}, {"5.5.5.5", "m"}, {"9.9.9.9", "Z"}});
+  form.Entries().SetSelected(1, true);
+  form.Entries().SetSelected(4, true);
+  const auto rowsBefore = RowsOf(form.Entries());
+  const std::vector<HostsEntry> rowsAfter = {{"1.1.1.1", "A.com"}, {"5.5.5.5", "m"}, {"9.9.9.9", "z"}};
+  for (std::size_t allowed = 0;; ++allowed) {
+    fake.ui.messages.clear();
+    bool fired = false;
+    {
+      testing::FailingAllocation failure(allowed);
+      form.Dispatch([&] { form.RemoveDoubleEntries(nullptr); });
+      fired = failure.Fired();
+    }
+    if (!fired) {
+      EXPECT_GT(allowed, 0u) << "no allocation was made to fail";
+      ASSERT_EQ(fake.ui.messages.size(), 1u);
+      EXPECT_EQ(fake.ui.messages[0].text, "2 double entries removed from list.");
+      break;
+    }
+    EXPECT_FALSE(form.Entries().Updating()) << allowed;
+    EXPECT_FALSE(fake.ui.busy) << allowed;
+    ASSERT_FALSE(fake.ui.messages.empty()) << allowed;
+    EXPECT_EQ(fake.ui.messages.back().text, "Out of memory.") << allowed;
+    EXPECT_FALSE(fake.ui.messages.back().cursorBusy) << allowed;
+    if (RowsOf(form.Entries()) == rowsBefore) {
+      EXPECT_EQ(SelectedRows(form.Entries()), (std::vector<std::size_t>{1, 4})) << allowed;
+      EXPECT_EQ(fake.view.countText, "5 entries") << allowed;
+      continue;
+    }
+    // Only the fake's own copy of the closing message can fail after the
+    // rows were replaced, and then they are replaced completely.
+    EXPECT_EQ(RowsOf(form.Entries()), rowsAfter) << allowed;
+    EXPECT_EQ(fake.view.countText, "3 entries") << allowed;
+    break;
+  }
+  EXPECT_EQ(RowsOf(form.Entries()), rowsAfter);
+  EXPECT_EQ(form.Entries().SelectedCount(), 0u);
 }
 
 }  // namespace

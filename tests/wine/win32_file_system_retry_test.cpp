@@ -102,7 +102,9 @@ TEST_F(Win32FileSystemRetryTest, EachDecidingCallWaitsOutAHoldForAboutASecond) {
       case Call::Open: {
         std::string bytes;
         succeeded = files.ReadWholeFile(Path("hosts"), bytes, error);
-        if (succeeded) EXPECT_EQ(bytes, "old\r\n");
+        if (succeeded) {
+          EXPECT_EQ(bytes, "old\r\n");
+        }
         break;
       }
       case Call::SetAttributes:
@@ -164,10 +166,11 @@ TEST_F(Win32FileSystemRetryTest, AReplaceThatStopsHalfwayLeavesTheTargetInPlace)
     EXPECT_EQ(written.succeeded, !newFileCannotMove);
     EXPECT_EQ(Get("hosts"), newFileCannotMove ? "old\r\n" : "new\r\n");
     EXPECT_EQ(FilesInFolder(), 1u) << "no temporary file or backup left";
-    if (newFileCannotMove)
+    if (newFileCannotMove) {
       EXPECT_NE(written.error.find(SystemErrorText(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)),
                 std::string::npos)
           << written.error;
+    }
   }
 }
 
