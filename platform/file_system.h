@@ -1,5 +1,7 @@
 #pragma once
 // File-system seam: everything the program does to files goes through here.
+// Paths and failure texts are UTF-8, so any folder or file name works;
+// contents are bytes.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

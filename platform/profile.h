@@ -1,5 +1,7 @@
 #pragma once
-// Profile seam: one key of one section of an INI file.
+// Profile seam: one key of one section of an INI file. The file's path is
+// UTF-8, like every path in the program; sections, keys and values are 8-bit
+// texts as the file holds them.
 #include <string>
 
 namespace vantrel {

@@ -1,5 +1,6 @@
 #pragma once
-// System seam: facts about the machine and the running program.
+// System seam: facts about the machine and the running program. Paths are
+// UTF-8, so a folder of any name comes through whole.
 #include <cstdint>
 #include <string>
 

@@ -9,6 +9,7 @@ namespace vantrel {
 
 // One of the window's shared file dialogs (sd, od). Commands set the title,
 // filter and folder before each use; fileName keeps the last choice.
+// The folder and the file name are UTF-8 paths.
 struct FileDialog {
   enum class Kind { Open, Save };
   Kind kind = Kind::Open;
@@ -21,7 +22,9 @@ struct FileDialog {
 class UserInterface {
  public:
   virtual ~UserInterface() = default;
-  // Modal boxes titled with the application title, OK button only.
+  // Modal boxes titled with the application title, OK button only. Their
+  // texts are UTF-8: the program's own messages are ASCII, and a path or a
+  // system's failure text in them is UTF-8 like every path.
   virtual void ShowError(const std::string& text) = 0;
   virtual void ShowInformation(const std::string& text) = 0;
   // Yes and No buttons; true only for Yes.

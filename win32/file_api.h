@@ -14,16 +14,16 @@ namespace vantrel::win32 {
 class FileApi {
  public:
   virtual ~FileApi() = default;
-  // CreateFileA with no security attributes and no template.
+  // CreateFileW with no security attributes and no template.
   virtual DWORD Open(const std::string& path, DWORD access, DWORD share, DWORD disposition,
                      DWORD flags, UniqueHandle& file) = 0;
   // INVALID_FILE_ATTRIBUTES in `attributes` when the code is not ERROR_SUCCESS.
   virtual DWORD GetAttributes(const std::string& path, DWORD& attributes) = 0;
   virtual DWORD SetAttributes(const std::string& path, DWORD attributes) = 0;
-  // ReplaceFileA, keeping the replaced file under `backup`.
+  // ReplaceFileW, keeping the replaced file under `backup`.
   virtual DWORD Replace(const std::string& target, const std::string& replacement,
                         const std::string& backup) = 0;
-  // MoveFileExA over an existing `to`, written through to the disk.
+  // MoveFileExW over an existing `to`, written through to the disk.
   virtual DWORD Move(const std::string& from, const std::string& to) = 0;
   virtual DWORD Delete(const std::string& path) = 0;
 };

@@ -37,7 +37,11 @@ void ShowUnexpectedError(HWND owner) noexcept {
   std::string storage;
   const char* text = FailureText(storage);
   const HWND root = owner != nullptr ? GetAncestor(owner, GA_ROOT) : nullptr;
-  MessageBoxA(root, text, Win32UserInterface::kApplicationTitle, MB_OK | MB_ICONERROR);
+  try {
+    ShowMessage(root, text, MB_OK | MB_ICONERROR);
+  } catch (...) {  // no memory left to convert the text
+    MessageBoxA(root, kOutOfMemory, Win32UserInterface::kApplicationTitle, MB_OK | MB_ICONERROR);
+  }
 }
 
 OwnedWindow::~OwnedWindow() { DestroyOwned(); }

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "win32/handles.h"
+#include "win32/wide_text.h"
 
 namespace vantrel::win32 {
 namespace {
@@ -84,15 +85,16 @@ class Win32ReadableFile : public ReadableFile {
 
 }  // namespace
 
+// Fetched wide and kept as UTF-8, like the paths it is shown with.
 std::string SystemErrorText(unsigned long code) {
-  char buffer[1024];
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                code, 0, buffer, sizeof buffer, nullptr);
-  while (length > 0 && (buffer[length - 1] == '\r' || buffer[length - 1] == '\n' ||
-                        buffer[length - 1] == ' '))
+  wchar_t buffer[1024];
+  DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                code, 0, buffer, 1024, nullptr);
+  while (length > 0 && (buffer[length - 1] == L'\r' || buffer[length - 1] == L'\n' ||
+                        buffer[length - 1] == L' '))
     --length;
   if (length == 0) return "System error " + std::to_string(code);
-  return std::string(buffer, length);
+  return Utf8FromWide(std::wstring_view(buffer, length));
 }
 
 template <class Attempt>
@@ -116,17 +118,17 @@ void Win32FileSystem::RemoveBackup(const std::string& backup) {
   api_.SetAttributes(backup, FILE_ATTRIBUTE_NORMAL);
   const DWORD code = WhileHeld([&] { return api_.Delete(backup); }, IsReplaceConflict);
   if (code != ERROR_SUCCESS && code != ERROR_FILE_NOT_FOUND)
-    MoveFileExA(backup.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    MoveFileExW(WideFromUtf8(backup).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
 }
 
-// A name beside `base` that no file has, for ReplaceFileA's backup.
+// A name beside `base` that no file has, for ReplaceFileW's backup.
 std::string Win32FileSystem::UnusedName(const std::string& base) {
   for (unsigned n = 0; n < 1000; ++n) {
     std::string name = base + ".old" + (n == 0 ? std::string() : std::to_string(n));
     DWORD attributes = 0;
     if (api_.GetAttributes(name, attributes) != ERROR_SUCCESS) return name;
   }
-  return base + ".old";  // ReplaceFileA then fails cleanly, nothing is lost
+  return base + ".old";  // ReplaceFileW then fails cleanly, nothing is lost
 }
 
 std::uint32_t Win32FileSystem::GetAttributes(const std::string& path) {

@@ -2,29 +2,31 @@
 
 #include <windows.h>
 
+#include "win32/wide_text.h"
+
 namespace vantrel::win32 {
 
 std::string Win32SystemInfo::SystemDirectory() {
-  std::string folder(MAX_PATH, '\0');
-  UINT length = GetSystemDirectoryA(folder.data(), static_cast<UINT>(folder.size()));
+  std::wstring folder(MAX_PATH, L'\0');
+  UINT length = GetSystemDirectoryW(folder.data(), static_cast<UINT>(folder.size()));
   if (length >= folder.size()) {  // too small: the result is the size needed
     folder.resize(length);
-    length = GetSystemDirectoryA(folder.data(), static_cast<UINT>(folder.size()));
+    length = GetSystemDirectoryW(folder.data(), static_cast<UINT>(folder.size()));
   }
   folder.resize(length < folder.size() ? length : 0);
-  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
-  return folder;
+  while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+  return Utf8FromWide(folder);
 }
 
 std::string Win32SystemInfo::ExecutablePath() {
   // The module name can be longer than MAX_PATH; grow until it fits.
-  std::string path(MAX_PATH, '\0');
+  std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length == 0) return {};
     if (length < path.size()) {
       path.resize(length);
-      return path;
+      return Utf8FromWide(path);
     }
     if (path.size() >= 32768) return {};
     path.resize(path.size() * 2);

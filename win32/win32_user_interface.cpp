@@ -6,19 +6,20 @@
 
 #include "win32/addentries.h"
 #include "win32/owned_window.h"
+#include "win32/wide_text.h"
 
 namespace vantrel::win32 {
 namespace {
 
-// Big enough for any path Windows can hand back through the ANSI dialogs.
+// Big enough for any path Windows can hand back through the dialogs.
 constexpr DWORD kFileNameCapacity = 32768;
 
 UINT_PTR CALLBACK ScriptedDialogHook(HWND hook, UINT message, WPARAM, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
-    SetWindowLongPtrA(hook, GWLP_USERDATA, reinterpret_cast<const OPENFILENAMEA*>(lParam)->lCustData);
+    SetWindowLongPtrW(hook, GWLP_USERDATA, reinterpret_cast<const OPENFILENAMEW*>(lParam)->lCustData);
   } else if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == CDN_INITDONE) {
     auto* script = reinterpret_cast<Win32UserInterface::DialogScript*>(
-        GetWindowLongPtrA(hook, GWLP_USERDATA));
+        GetWindowLongPtrW(hook, GWLP_USERDATA));
     // Windows calls this hook: a failing script shows the box, not a crash.
     try {
       if (script != nullptr && *script) (*script)(GetParent(hook));
@@ -31,6 +32,11 @@ UINT_PTR CALLBACK ScriptedDialogHook(HWND hook, UINT message, WPARAM, LPARAM lPa
 
 }  // namespace
 
+int ShowMessage(HWND owner, const std::string& text, UINT style) {
+  return MessageBoxW(owner, WideFromUtf8(text).c_str(),
+                     WideFromAnsi(Win32UserInterface::kApplicationTitle).c_str(), style);
+}
+
 std::string DialogFilter(const std::string& filter) {
   std::string result = filter;
   for (char& c : result) {
@@ -42,31 +48,36 @@ std::string DialogFilter(const std::string& filter) {
 }
 
 void Win32UserInterface::ShowError(const std::string& text) {
-  MessageBoxA(owner_, text.c_str(), kApplicationTitle, MB_OK | MB_ICONERROR);
+  ShowMessage(owner_, text, MB_OK | MB_ICONERROR);
 }
 
 void Win32UserInterface::ShowInformation(const std::string& text) {
-  MessageBoxA(owner_, text.c_str(), kApplicationTitle, MB_OK | MB_ICONINFORMATION);
+  ShowMessage(owner_, text, MB_OK | MB_ICONINFORMATION);
 }
 
 bool Win32UserInterface::Confirm(const std::string& text) {
-  return MessageBoxA(owner_, text.c_str(), kApplicationTitle, MB_YESNO | MB_ICONQUESTION) == IDYES;
+  return ShowMessage(owner_, text, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
+// The dialogs run on UTF-16, so they offer and return names of any folder;
+// the title and the filter are the program's own ANSI texts.
 bool Win32UserInterface::Execute(FileDialog& dialog) {
-  const std::string filter = DialogFilter(dialog.filter);
-  std::vector<char> fileName(kFileNameCapacity, '\0');
-  dialog.fileName.copy(fileName.data(), fileName.size() - 1);
+  const std::wstring filter = WideFromAnsi(DialogFilter(dialog.filter));
+  const std::wstring title = WideFromAnsi(dialog.title);
+  const std::wstring initialFolder = WideFromUtf8(dialog.initialFolder);
+  const std::wstring offered = WideFromUtf8(dialog.fileName);
+  std::vector<wchar_t> fileName(kFileNameCapacity, L'\0');
+  offered.copy(fileName.data(), fileName.size() - 1);
 
-  OPENFILENAMEA ofn{};
+  OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof(ofn);
   ofn.hwndOwner = owner_;
   ofn.lpstrFilter = filter.c_str();
   ofn.nFilterIndex = 1;
   ofn.lpstrFile = fileName.data();
   ofn.nMaxFile = kFileNameCapacity;
-  ofn.lpstrInitialDir = dialog.initialFolder.empty() ? nullptr : dialog.initialFolder.c_str();
-  ofn.lpstrTitle = dialog.title.c_str();
+  ofn.lpstrInitialDir = initialFolder.empty() ? nullptr : initialFolder.c_str();
+  ofn.lpstrTitle = title.c_str();
   ofn.lpstrDefExt = nullptr;  // the name is used exactly as typed
   ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING |
               OFN_NOCHANGEDIR;
@@ -77,10 +88,10 @@ bool Win32UserInterface::Execute(FileDialog& dialog) {
     ofn.lCustData = reinterpret_cast<LPARAM>(&dialogScript_);
   }
 
-  const BOOL chosen = dialog.kind == FileDialog::Kind::Open ? GetOpenFileNameA(&ofn)
-                                                             : GetSaveFileNameA(&ofn);
+  const BOOL chosen = dialog.kind == FileDialog::Kind::Open ? GetOpenFileNameW(&ofn)
+                                                             : GetSaveFileNameW(&ofn);
   if (!chosen) return false;
-  dialog.fileName = fileName.data();
+  dialog.fileName = Utf8FromWide(fileName.data());
   return true;
 }
 

@@ -21,6 +21,8 @@ TEST(ReplaceExtension, ReplacesOrAppendsAfterTheLastBackslashOrColon) {
            Case{"C:\\b\\.hosts", ".hfb", "C:\\b\\.hfb"},  // a leading dot starts the extension
            Case{"a.b/x", ".hfb", "a.hfb"},  // "/" is no folder end in this rule
            Case{"", ".ini", ".ini"},
+           // Paths are UTF-8: no byte of a longer character reads as "\\", ":" or ".".
+           Case{"C:\\Vantrel Łódź 日本\\Vantrel.exe", ".ini", "C:\\Vantrel Łódź 日本\\Vantrel.ini"},
        }) {
     EXPECT_EQ(ReplaceExtension(c.path, c.extension), c.expected) << c.path;
   }
@@ -66,6 +68,7 @@ TEST(FolderOf, DropsTheClosingSeparatorUnlessThatChangesTheFolder) {
            Case{"\\\\server\\share\\Vantrel.exe", "\\\\server\\share"},
            Case{"/opt/vantrel/Vantrel", "/opt/vantrel"},
            Case{"Vantrel.exe", ""},
+           Case{"Z:\\Łódź 日本\\日本.txt", "Z:\\Łódź 日本"},
        }) {
     EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
   }

@@ -10,6 +10,7 @@
 #include "app/tform1.h"
 #include "main_window_fixture.h"
 #include "support/temp_folder.h"
+#include "win32/wide_text.h"
 #include "win32/win32_file_system.h"
 #include "win32/win32_profile.h"
 #include "win32/win32_resolver_cache.h"
@@ -23,12 +24,17 @@ class RelocatedSystemInfo : public Win32SystemInfo {
   std::string ExecutablePath() override { return executablePath; }
 };
 
-inline std::string ReadBytes(const std::string& path) { return vantrel::testing::TempFolder::Read(path); }
+// Paths are UTF-8, as in the program.
+inline std::filesystem::path WidePath(const std::string& path) { return WideFromUtf8(path); }
+
+inline std::string ReadBytes(const std::string& path) {
+  return vantrel::testing::TempFolder::Read(WidePath(path));
+}
 
 // Also over a file left read-only.
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  vantrel::testing::TempFolder::Write(path, bytes);
+  SetFileAttributesW(WideFromUtf8(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+  vantrel::testing::TempFolder::Write(WidePath(path), bytes);
 }
 
 class EndToEndTest : public ::testing::Test {
@@ -61,7 +67,7 @@ class EndToEndTest : public ::testing::Test {
   std::string SettingsPath() const { return folder + "\\Vantrel.ini"; }
 
   vantrel::testing::TempFolder temp;  // removed with its files after the test
-  const std::string folder = temp.Path().string();
+  std::string folder = Utf8FromWide(temp.Path().wstring());  // the executable's
   Win32FileSystem files;
   RelocatedSystemInfo system;
   Win32VersionInfo version;

@@ -1,7 +1,7 @@
 #pragma once
 // Answers the real file dialogs from a script: each use records the title
 // and the name offered, then types the next answer and presses OK, or
-// cancels when the answer is empty or none is left.
+// cancels when the answer is empty or none is left. Names are UTF-8.
 #include <windows.h>
 
 #include <deque>
@@ -9,10 +9,17 @@
 #include <vector>
 
 #include "main_window_fixture.h"
+#include "win32/wide_text.h"
 
 #include <dlgs.h>  // after <windows.h>, which it needs
 
 namespace vantrel::win32::testing {
+
+inline std::string Utf8WindowText(HWND hwnd) {
+  wchar_t text[1024] = {};
+  GetWindowTextW(hwnd, text, 1024);
+  return Utf8FromWide(text);
+}
 
 struct FileDialogAnswers {
   std::deque<std::string> answers;
@@ -26,15 +33,15 @@ struct FileDialogAnswers {
   void Answer(HWND dialog) {
     HWND name = GetDlgItem(dialog, cmb13);
     if (name == nullptr) name = GetDlgItem(dialog, edt1);
-    offered.push_back(WindowText(name));
-    titles.push_back(WindowText(dialog));
+    offered.push_back(Utf8WindowText(name));
+    titles.push_back(Utf8WindowText(dialog));
     const std::string answer = answers.empty() ? std::string() : answers.front();
     if (!answers.empty()) answers.pop_front();
     if (answer.empty()) {
       PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
       return;
     }
-    SetWindowTextA(name, answer.c_str());
+    SetWindowTextW(name, WideFromUtf8(answer).c_str());
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
   }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "win32/handles.h"
+#include "win32/wide_text.h"
 
 namespace vantrel::win32 {
 
@@ -25,13 +26,15 @@ struct Started {
   DWORD id = 0;
 };
 
+// The paths are UTF-8, so the program may lie in a folder of any name.
 inline Started Start(const std::string& exe, const std::string& folder) {
-  std::string commandLine = "\"" + exe + "\"";
-  STARTUPINFOA startup{};
+  const std::wstring wideExe = WideFromUtf8(exe);
+  std::wstring commandLine = L"\"" + wideExe + L"\"";
+  STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info{};
-  if (!CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                      &startup, &info)) {
+  if (!CreateProcessW(wideExe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      WideFromUtf8(folder).c_str(), &startup, &info)) {
     ADD_FAILURE() << "cannot start " << exe << ", error " << GetLastError();
     return {};
   }
