@@ -43,7 +43,8 @@ SortKeyBlock MakeSortKeys(const EntryList& entries, const Collation& collation, 
   std::string key;  // one row's key text at a time
   entries.ForEachRowIn(begin, end, [&](std::string_view targetIP, std::string_view sourceDomain) {
     if (++done == kSample && rows > kSample) {
-      block.Resize(std::max(block.capacity, block.offsets.back() / kSample * rows / 8 * 9 + 256));
+      const auto sampled = static_cast<std::size_t>(block.offsets.back());
+      block.Resize(std::max(block.capacity, sampled / kSample * rows / 8 * 9 + 256));
     }
     key.clear();
     AppendKey(key, targetIP, sourceDomain);
