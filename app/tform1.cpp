@@ -39,15 +39,11 @@ void TForm1::btnexitClick() {
 void TForm1::Dispatch(const std::function<void()>& command) {
   try {
     command();
-  } catch (const std::bad_alloc&) {
-    platform_.ui.SetBusyCursor(false);
-    platform_.ui.ShowError(WithClosingFullStop("Out of memory"));
-  } catch (const std::exception& error) {
-    platform_.ui.SetBusyCursor(false);
-    platform_.ui.ShowError(WithClosingFullStop(error.what()));
   } catch (...) {
+    std::string storage;
+    const char* text = FailureText(storage);
     platform_.ui.SetBusyCursor(false);
-    platform_.ui.ShowError(WithClosingFullStop("Unexpected failure"));
+    platform_.ui.ShowError(text);
   }
 }
 

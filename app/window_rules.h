@@ -17,6 +17,12 @@ std::string BuildCaption(const std::string& productName, const std::string& file
 // empty or already ends in a byte of 0x2E or lower.
 std::string WithClosingFullStop(const std::string& message);
 
+// The unexpected-error box's text for the exception being handled (call it in
+// a catch block): "Out of memory." when memory ran out or even the text cannot
+// be made, otherwise the failure's own text under the rule above. `storage`
+// holds a made text.
+const char* FailureText(std::string& storage) noexcept;
+
 // The system hosts file under a system folder given without trailing backslash.
 std::string HostsPathFromSystemFolder(const std::string& systemFolder);
 

@@ -12,25 +12,6 @@ namespace {
 
 constexpr char kOutOfMemory[] = "Out of memory.";
 
-// The box's text for the exception being handled; the fixed text when even
-// that cannot be built.
-const char* FailureText(std::string& storage) noexcept {
-  try {
-    try {
-      throw;
-    } catch (const std::bad_alloc&) {
-      return kOutOfMemory;
-    } catch (const std::exception& error) {
-      storage = WithClosingFullStop(error.what());
-    } catch (...) {
-      storage = WithClosingFullStop("Unexpected failure");
-    }
-    return storage.c_str();
-  } catch (...) {
-    return kOutOfMemory;
-  }
-}
-
 }  // namespace
 
 void ShowUnexpectedError(HWND owner) noexcept {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <ostream>
+#include <stdexcept>
+#include <string>
 
 #include "support/case_name.h"
 
@@ -54,6 +57,21 @@ TEST(FullStopRule, AddsAFullStopOnlyAfterBytesAbove0x2E) {
   EXPECT_EQ(WithClosingFullStop("Failed/"), "Failed/.");  // 0x2F
   EXPECT_EQ(WithClosingFullStop("x\r\n"), "x\r\n");
   EXPECT_EQ(WithClosingFullStop("caf\xE9"), "caf\xE9.");  // high bytes count as above
+}
+
+TEST(FailureText, WordsTheExceptionBeingHandled) {
+  const auto textOf = [](auto thrown) {
+    try {
+      throw thrown;
+    } catch (...) {
+      std::string storage;
+      return std::string(FailureText(storage));
+    }
+  };
+  EXPECT_EQ(textOf(std::bad_alloc()), "Out of memory.");
+  EXPECT_EQ(textOf(std::runtime_error("Disk gone")), "Disk gone.");
+  EXPECT_EQ(textOf(std::runtime_error("Disk gone!")), "Disk gone!");
+  EXPECT_EQ(textOf(42), "Unexpected failure.");
 }
 
 TEST(HostsPath, AppendsTheEtcPathToTheSystemFolder) {
