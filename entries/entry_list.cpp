@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <new>
-#include <utility>
 #include <stdexcept>
 #include <utility>
 
@@ -271,7 +270,13 @@ void EntryList::DeleteSelected() {
   rows_.resize(kept);
   selected_.resize(kept);
   segments_ = std::move(segments);
-  DropUnusedTexts();
+  // Freeing the texts no row uses any more is housekeeping: it fails, if at
+  // all, before it changes anything, and then they wait for a later removal.
+  // The removal itself is done and the view must hear of it.
+  try {
+    DropUnusedTexts();
+  } catch (const std::bad_alloc&) {
+  }
   Changed();
 }
 

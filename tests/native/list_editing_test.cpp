@@ -122,12 +122,21 @@ TEST_F(ListEditingTest, TheCountFollowsTheRowsHoweverTheRemovalEnds) {
     other.UpdateEntryCount();
     fresh.ui.confirmAnswers = {true};
     bool fired = false;
+    const int changesBefore = fresh.view.entriesChanged;
     {
       const testing::FailingAllocation failure(allowed);
       other.Dispatch([&] { other.btnremoveClick(nullptr); });
       fired = failure.Fired();
     }
     EXPECT_EQ(fresh.view.countText, EntryCountText(other.Entries().Count()));
+    // All the selected rows go or none; a removal that happened is shown and
+    // reported as no failure.
+    if (other.Entries().Count() == 1u) {
+      EXPECT_GT(fresh.view.entriesChanged, changesBefore);
+      for (const auto& message : fresh.ui.messages) EXPECT_NE(message.kind, "error") << message.text;
+    } else {
+      EXPECT_EQ(other.Entries().Count(), 7u);
+    }
     if (!fired) {
       EXPECT_EQ(other.Entries().Count(), 1u);
       break;
