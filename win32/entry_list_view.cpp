@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -67,7 +68,7 @@ void EntryListView::Refresh() {
     // New rows join unselected; what a shrinking control keeps is not
     // relied on.
     if (count > shown && shownKnown_) {
-      shown_.resize(static_cast<std::size_t>(count), 0);
+      RecordOrForget([&] { shown_.resize(static_cast<std::size_t>(count), 0); });
     } else {
       shownKnown_ = false;
     }
@@ -111,9 +112,11 @@ void EntryListView::PushSelection() {
   const std::size_t againstAllOrNone = std::min(selected, count - selected);
   std::vector<std::size_t> differing;
   if (shownKnown_) {
-    for (std::size_t row = 0; row < count && differing.size() <= againstAllOrNone; ++row) {
-      if (entries_.IsSelected(row) != (shown_[row] != 0)) differing.push_back(row);
-    }
+    RecordOrForget([&] {
+      for (std::size_t row = 0; row < count && differing.size() <= againstAllOrNone; ++row) {
+        if (entries_.IsSelected(row) != (shown_[row] != 0)) differing.push_back(row);
+      }
+    });
   }
   pushing_ = true;
   // The control redraws each row it changes unless told not to.
@@ -135,9 +138,25 @@ void EntryListView::PushSelection() {
   }
   SendMessageA(hwnd_, WM_SETREDRAW, TRUE, 0);
   pushing_ = false;
-  shown_.resize(count);
-  for (std::size_t row = 0; row < count; ++row) shown_[row] = entries_.IsSelected(row) ? 1 : 0;
   shownKnown_ = true;
+  RecordOrForget([&] {
+    shown_.resize(count);
+    for (std::size_t row = 0; row < count; ++row) shown_[row] = entries_.IsSelected(row) ? 1 : 0;
+  });
+}
+
+// The record of the control's selection only saves messages: without the
+// memory for it the view forgets it and pushes the whole selection next time,
+// since a refresh runs where nothing may throw (a list's update bracket closing).
+template <class Record>
+void EntryListView::RecordOrForget(Record&& record) noexcept {
+  try {
+    record();
+  } catch (const std::bad_alloc&) {
+    shownKnown_ = false;
+    shown_.clear();
+    shown_.shrink_to_fit();
+  }
 }
 
 void EntryListView::ApplyUserChange(std::size_t first, std::size_t last, bool selected) {

@@ -43,6 +43,8 @@ class EntryListView {
   void ClearControlSelection();
   void SetControlState(int row, bool selected);
   void ApplyUserChange(std::size_t first, std::size_t last, bool selected);
+  template <class Record>
+  void RecordOrForget(Record&& record) noexcept;
 
   HWND hwnd_ = nullptr;
   EntryList& entries_;
