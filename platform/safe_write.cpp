@@ -52,7 +52,11 @@ class TemporaryFile {
       : files_(files), name_(name), file_(std::move(file)) {}
   ~TemporaryFile() {
     file_.reset();
-    if (!kept_) files_.RemoveFile(name_);
+    if (kept_) return;
+    try {
+      files_.RemoveFile(name_);
+    } catch (...) {  // runs while a failure leaves: a second one must not escape
+    }
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;

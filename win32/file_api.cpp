@@ -16,7 +16,7 @@ DWORD CodeOf(BOOL succeeded) { return succeeded ? ERROR_SUCCESS : GetLastError()
 
 DWORD WindowsFileApi::Open(const std::string& path, DWORD access, DWORD share, DWORD disposition,
                            DWORD flags, UniqueHandle& file) {
-  const std::wstring widePath = WideFromUtf8(path);
+  const WidePath widePath(path);
   HANDLE handle = CreateFileW(widePath.c_str(), access, share, nullptr, disposition, flags, nullptr);
   const DWORD code = handle == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
   file.reset(handle);
@@ -24,34 +24,34 @@ DWORD WindowsFileApi::Open(const std::string& path, DWORD access, DWORD share, D
 }
 
 DWORD WindowsFileApi::GetAttributes(const std::string& path, DWORD& attributes) {
-  const std::wstring widePath = WideFromUtf8(path);
+  const WidePath widePath(path);
   attributes = GetFileAttributesW(widePath.c_str());
   return attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_SUCCESS;
 }
 
 DWORD WindowsFileApi::SetAttributes(const std::string& path, DWORD attributes) {
-  const std::wstring widePath = WideFromUtf8(path);
+  const WidePath widePath(path);
   return CodeOf(SetFileAttributesW(widePath.c_str(), attributes));
 }
 
 DWORD WindowsFileApi::Replace(const std::string& target, const std::string& replacement,
                               const std::string& backup) {
-  const std::wstring wideTarget = WideFromUtf8(target);
-  const std::wstring wideReplacement = WideFromUtf8(replacement);
-  const std::wstring wideBackup = WideFromUtf8(backup);
+  const WidePath wideTarget(target);
+  const WidePath wideReplacement(replacement);
+  const WidePath wideBackup(backup);
   return CodeOf(ReplaceFileW(wideTarget.c_str(), wideReplacement.c_str(), wideBackup.c_str(),
                              REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr));
 }
 
 DWORD WindowsFileApi::Move(const std::string& from, const std::string& to) {
-  const std::wstring wideFrom = WideFromUtf8(from);
-  const std::wstring wideTo = WideFromUtf8(to);
+  const WidePath wideFrom(from);
+  const WidePath wideTo(to);
   return CodeOf(MoveFileExW(wideFrom.c_str(), wideTo.c_str(),
                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }
 
 DWORD WindowsFileApi::Delete(const std::string& path) {
-  const std::wstring widePath = WideFromUtf8(path);
+  const WidePath widePath(path);
   return CodeOf(DeleteFileW(widePath.c_str()));
 }
 

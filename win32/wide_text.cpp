@@ -35,6 +35,19 @@ std::string Narrow(UINT codePage, std::wstring_view text) {
 
 }  // namespace
 
+WidePath::WidePath(std::string_view utf8) {
+  short_[0] = L'\0';
+  if (utf8.empty()) return;
+  const int length = CheckedLength(utf8.size());
+  // Fails with nothing written when the buffer is too small.
+  const int written = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, short_, kShortLength - 1);
+  if (written > 0) {
+    short_[written] = L'\0';
+    return;
+  }
+  long_ = Widen(CP_UTF8, utf8);
+}
+
 std::wstring WideFromUtf8(std::string_view text) { return Widen(CP_UTF8, text); }
 std::string Utf8FromWide(std::wstring_view text) { return Narrow(CP_UTF8, text); }
 std::wstring WideFromAnsi(std::string_view text) { return Widen(CP_ACP, text); }

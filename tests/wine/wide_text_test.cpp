@@ -38,6 +38,17 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"EmbeddedNuls", std::string("a\0*.txt\0\0", 9), std::wstring(L"a\0*.txt\0\0", 9)}),
     vantrel::testing::CaseName());
 
+// Paths of ordinary length convert into the object's own buffer, longer ones
+// on the heap: both give the same text, the last character included.
+TEST(WidePath, ConvertsPathsShortAndLongAlike) {
+  const std::string folder = "Z:\\Vantrel \xC5\x81\xC3\xB3\x64\xC5\xBA\\";
+  for (const std::size_t length : {0u, 1u, 518u, 519u, 520u, 5000u}) {
+    const std::string path = folder + std::string(length, 'x');
+    EXPECT_EQ(std::wstring(WidePath(path).c_str()), WideFromUtf8(path)) << length;
+  }
+  EXPECT_EQ(std::wstring(WidePath("").c_str()), L"");
+}
+
 TEST(WideText, BytesThatAreNoUtf8BecomeReplacementCharacters) {
   EXPECT_EQ(WideFromUtf8("a\xFF" "b"), L"a\uFFFDb");
 }
