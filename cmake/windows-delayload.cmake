@@ -1,6 +1,7 @@
 # Vantrel.exe loads comctl32 and comdlg32 on first use instead of at process
-# start, and so oleacc and oleaut32, which only a screen reader's request for
-# the panel's or the grid's accessible objects needs. A DLL loaded at start
+# start, and so ole32 (its apartment is entered once the search is limited),
+# oleacc and oleaut32, which only a screen reader's request for the panel's or
+# the grid's accessible objects needs. A DLL loaded at start
 # is found with the unrestricted search order (the exe's own folder first)
 # and, at least under Wine, keeps using it for the DLLs it loads later, such
 # as uxtheme.dll, even after WinMain has limited the search to the system
@@ -16,7 +17,7 @@ find_program(VANTREL_NM ${VANTREL_MINGW_PREFIX}-nm REQUIRED)
 set(VANTREL_DELAYLOAD_DIR ${CMAKE_BINARY_DIR}/delayload)
 file(MAKE_DIRECTORY ${VANTREL_DELAYLOAD_DIR})
 
-foreach(dll comctl32 comdlg32 oleacc oleaut32)
+foreach(dll comctl32 comdlg32 ole32 oleacc oleaut32)
   find_library(VANTREL_IMPORT_LIB_${dll} NAMES ${dll} REQUIRED)
   execute_process(COMMAND ${VANTREL_NM} -g --defined-only ${VANTREL_IMPORT_LIB_${dll}}
                   OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <ole2.h>
 
 #include "app/tform1.h"
 #include "win32/main_window.h"
@@ -28,6 +29,22 @@ void RestrictDllSearchToSystemFolder() {
   SetDllDirectoryA("");  // also drops the current folder from the search
 }
 
+// The window thread's COM apartment: the accessible objects a screen reader
+// asks for are handed out and called on this thread, and the file dialogs'
+// shell parts expect one too. Left after every window is gone.
+class OleApartment {
+ public:
+  OleApartment() : entered_(SUCCEEDED(OleInitialize(nullptr))) {}
+  ~OleApartment() {
+    if (entered_) OleUninitialize();
+  }
+  OleApartment(const OleApartment&) = delete;
+  OleApartment& operator=(const OleApartment&) = delete;
+
+ private:
+  bool entered_;
+};
+
 int RunMessageLoop(vantrel::win32::MainWindow& window) {
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
@@ -43,6 +60,7 @@ int RunMessageLoop(vantrel::win32::MainWindow& window) {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
   RestrictDllSearchToSystemFolder();
+  const OleApartment apartment;
 
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
