@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake make pkg-config g++ clang python3 git
+  cmake make pkg-config g++ clang libclang-rt-14-dev python3 git
   libgtest-dev libgmock-dev googletest libbenchmark-dev libicu-dev
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
