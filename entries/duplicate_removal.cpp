@@ -159,9 +159,9 @@ void RebuildFromKeys(EntryList& entries, const KeyList& keys) {
       begin = end;
     }
   });
-  // Nothing below can fail: the old rows leave with `rebuilt`.
+  // Nothing below can fail.
   UpdateBracket bracket(entries);
-  entries.SwapRows(rebuilt);
+  entries.ReplaceRows(std::move(rebuilt));
 }
 
 std::string DoubleEntriesRemovedText(std::size_t removed) {

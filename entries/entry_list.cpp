@@ -32,17 +32,6 @@ void EntryList::Clear() {
   Changed();
 }
 
-void EntryList::SwapRows(EntryList& other) {
-  texts_.swap(other.texts_);
-  segments_.swap(other.segments_);
-  std::swap(arena_, other.arena_);
-  std::swap(adopted_, other.adopted_);
-  rows_.swap(other.rows_);
-  selected_.swap(other.selected_);
-  Changed();
-  other.Changed();
-}
-
 void EntryList::Reserve(std::size_t rows, std::size_t textBytes) {
   rows_.reserve(rows_.size() + rows);
   selected_.reserve(selected_.size() + rows);

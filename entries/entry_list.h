@@ -48,11 +48,6 @@ class EntryList {
     });
   }
 
-  // Exchanges the rows, their texts and selected flags with `other`'s; the
-  // change handler and the bracket stay with each list. Cannot fail, so a
-  // list built aside replaces this one's rows all at once.
-  void SwapRows(EntryList& other);
-
   std::size_t Count() const { return rows_.size(); }
   HostsEntry Row(std::size_t index) const;
   std::string_view TargetIP(std::size_t index) const;
