@@ -44,10 +44,22 @@ foreach(dll comctl32 comdlg32 ole32 oleacc oleaut32)
   endif()
   # dlltool names its symbols after the library's path as given: relative
   # names keep the build folder out of the executable.
+  #
+  # Each function's member holds its lazy thunk in .text, and its import slot
+  # starts out pointing at that thunk. The i686 linker treats a code section
+  # with relocations in an import-library member as a plain "jmp *__imp_"
+  # stub and drops it when only the __imp_ slot is referenced, which is what
+  # every dllimport call does: the slot then holds zero and the first call
+  # jumps to address 0. Renamed to .text$dl without the code flag, the thunks
+  # are no longer taken for such stubs; the linker script still places
+  # .text$* inside .text. Both editions link them the same way.
   add_custom_command(OUTPUT ${delay_lib}
     COMMAND ${VANTREL_DLLTOOL} ${kill_at} --input-def ${dll}.def --output-delaylib lib${dll}_delay.a
+    COMMAND ${CMAKE_OBJCOPY} "--rename-section=.text=.text$dl,contents,alloc,load,readonly,data"
+            lib${dll}_delay.a
     WORKING_DIRECTORY ${VANTREL_DELAYLOAD_DIR}
     DEPENDS ${VANTREL_DELAYLOAD_DIR}/${dll}.def
+    VERBATIM
     COMMENT "Making the delay-load import library of ${dll}.dll")
   add_custom_target(delayload_${dll} DEPENDS ${delay_lib})
   add_dependencies(Vantrel delayload_${dll})

@@ -18,6 +18,10 @@
 # still gives version 6. Loaded at start, it would keep the unrestricted
 # search for the DLLs it loads itself (uxtheme.dll under Wine).
 # Anything else must be loaded at run time, after that restriction.
+#
+# It then checks that every import slot the code calls through is filled in
+# the file (scripts/check-import-slots.py): a delay-loaded function whose
+# thunk the linker dropped would leave its slot zero and crash on first use.
 set -euo pipefail
 
 allowed="kernel32.dll user32.dll gdi32.dll advapi32.dll comdlg32.dll shell32.dll ole32.dll msvcrt.dll"
@@ -59,4 +63,5 @@ if [ "$checked" -eq 0 ] && [ "$failed" -eq 0 ]; then
   echo "nothing checked" >&2
   exit 1
 fi
+python3 "$(dirname "${BASH_SOURCE[0]}")/check-import-slots.py" "$@" || failed=1
 exit "$failed"
