@@ -2,5 +2,3 @@
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(VANTREL_MINGW_PREFIX x86_64-w64-mingw32)
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)
-# Test programs built here run under Wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh)

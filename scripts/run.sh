@@ -3,13 +3,28 @@
 # Xvfb display of its own; saves a screenshot and says where it is. On a
 # display of its own nobody can use the program: it is closed as Windows
 # would close it (its window gets the close command) and the script returns.
+#
+# VANTREL_EDITION=win32 runs the i686 edition instead of the x86_64 one.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+edition=${VANTREL_EDITION:-win64}
+case "$edition" in
+  win64 | win32) ;;
+  *)
+    echo "VANTREL_EDITION is win64 (the default) or win32, not '$edition'" >&2
+    exit 2
+    ;;
+esac
 scripts/setup.sh
-cmake --preset win64 >/dev/null
-cmake --build --preset win64 -j"$(nproc)" --target Vantrel
+cmake --preset "$edition" >/dev/null
+cmake --build --preset "$edition" -j"$(nproc)" --target Vantrel
 
 source scripts/wine-env.sh
+if [ "$edition" = win32 ] && ! vantrel_runs_32bit; then
+  echo "Cannot run the i686 edition here: this machine cannot execute 32-bit code" >&2
+  echo "($(vantrel_32bit_refusal)). Built: build/win32/Vantrel.exe" >&2
+  exit 3
+fi
 had_display=${DISPLAY:-}
 vantrel_start_xvfb
 finish() {
@@ -20,7 +35,7 @@ finish() {
 trap finish EXIT
 vantrel_init_prefix
 
-wine build/win64/Vantrel.exe &
+wine "build/$edition/Vantrel.exe" &
 app=$!
 for _ in $(seq 100); do
   xdotool search --name "^Vantrel V" >/dev/null 2>&1 && break
@@ -28,6 +43,7 @@ for _ in $(seq 100); do
 done
 sleep 1
 shot=$PWD/build/vantrel-screenshot.png
+[ "$edition" = win64 ] || shot=$PWD/build/vantrel-$edition-screenshot.png
 import -window root "$shot"
 echo "Screenshot of the main window: $shot"
 if [ -n "$had_display" ]; then

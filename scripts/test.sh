@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: native (portable code, with fakes),
-# the same under the sanitizers, the fuzz targets for a bounded time, the
-# import allow-list of both Windows editions, and the Wine tests of the real
-# Windows layer. Every build treats compiler warnings as errors.
+# the same under the sanitizers, the fuzz targets for a bounded time, and for
+# each Windows edition (x86_64 and i686) its import checks and the Wine tests
+# of the real Windows layer. Every build treats compiler warnings as errors.
+# A machine that cannot execute 32-bit code cannot run the i686 edition's
+# Wine tests: the last lines say so, and the exit status is 3 unless
+# VANTREL_32BIT_OPTIONAL=1 accepts it.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup.sh
@@ -25,12 +28,31 @@ cmake --build --preset fuzz -j"$jobs"
 # Each run's closing lines: how far it got and how much it covered.
 ctest --preset fuzz -V | awk '/DONE|Done [0-9]+ runs|tests passed|tests failed|ERROR|==ERROR/'
 
-echo "== Windows builds (x86_64 with Wine tests, i686 build and imports only)"
-cmake --preset win32 >/dev/null
-cmake --build --preset win32 -j"$jobs"
-ctest --preset win32
+echo "== Windows builds (x86_64 and i686, each with its Wine tests)"
 cmake --preset win64 >/dev/null
 cmake --build --preset win64 -j"$jobs"
+cmake --preset win32 >/dev/null
+# The benchmarks are the same sources as in the x86_64 build: left out here.
+cmake --build --preset win32 -j"$jobs" --target Vantrel wine_tests
 
-echo "== Windows tests (imports, Wine)"
+echo "== Windows tests of the x86_64 edition (imports, Wine)"
 ctest --preset win64
+
+source scripts/wine-env.sh
+echo "== Windows tests of the i686 edition (imports, Wine)"
+if vantrel_runs_32bit; then
+  ctest --preset win32
+else
+  # The imports check needs no 32-bit code to run; the Wine tests do.
+  ctest --preset win32 -R imports_allow_list
+  echo
+  echo "NOT TESTED: the i686 edition's Wine tests did not run, because this machine"
+  echo "cannot execute 32-bit code ($(vantrel_32bit_refusal))."
+  if [ "${VANTREL_32BIT_OPTIONAL:-}" = 1 ]; then
+    echo "VANTREL_32BIT_OPTIONAL=1 accepts that; everything else passed."
+  else
+    echo "Everything else passed. Run on a machine that executes 32-bit code, or set"
+    echo "VANTREL_32BIT_OPTIONAL=1 to accept an untested i686 edition."
+    exit 3
+  fi
+fi

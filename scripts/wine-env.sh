@@ -9,6 +9,41 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
 export WINEARCH=win64
 
+# Whether this machine executes 32-bit code, which Wine's i686 loader (and so
+# every 32-bit Windows program) needs. A kernel can have its 32-bit support
+# switched off (ia32_emulation=off, or a hypervisor without it).
+vantrel_32bit_loader=/usr/lib/wine/wine
+vantrel_runs_32bit() {
+  "$vantrel_32bit_loader" --version >/dev/null 2>&1
+}
+
+# Why vantrel_runs_32bit said no, in a few words.
+vantrel_32bit_refusal() {
+  local said
+  if [ ! -x "$vantrel_32bit_loader" ]; then
+    echo "the 32-bit Wine loader $vantrel_32bit_loader is missing: install wine32:i386"
+    return
+  fi
+  said=$("$vantrel_32bit_loader" --version 2>&1 >/dev/null) || true
+  case "$said" in
+    *"format error"*) echo "the kernel refuses 32-bit programs: its 32-bit emulation is off" ;;
+    "") echo "the 32-bit Wine loader does not start" ;;
+    *) echo "$said" ;;
+  esac
+}
+
+# The loader that starts Windows programs. Debian's `wine` command takes the
+# 32-bit loader whenever wine32 is installed (it hands 64-bit programs on to
+# wine64); where 32-bit code cannot run, that loader cannot start at all, so
+# 64-bit programs are then started with wine64 directly.
+if [ -x /usr/lib/wine/wine64 ] && ! vantrel_runs_32bit; then
+  vantrel_wine=/usr/lib/wine/wine64
+  export WINELOADER=$vantrel_wine
+else
+  vantrel_wine=$(command -v wine || echo wine)
+fi
+wine() { "$vantrel_wine" "$@"; }
+
 vantrel_start_xvfb() {
   [ -n "${DISPLAY:-}" ] && return 0
   local display
@@ -40,7 +75,7 @@ vantrel_stop_xvfb() {
 vantrel_init_prefix() {
   [ -f "$WINEPREFIX/.vantrel-ready" ] && return 0
   mkdir -p "$WINEPREFIX"
-  wineboot -i >/dev/null 2>&1 || true
+  wine wineboot -i >/dev/null 2>&1 || true
   local reg
   reg=$(mktemp --suffix=.reg)
   cat >"$reg" <<'REG'

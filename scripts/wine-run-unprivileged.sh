@@ -36,9 +36,9 @@ shift
 as_user=(setpriv --reuid="$user_id" --regid="$user_id" --clear-groups
   env -i PATH="$PATH" HOME="$scratch/home" DISPLAY="$DISPLAY" WINEPREFIX="$scratch/prefix"
   WINEDEBUG="$WINEDEBUG" WINEDLLOVERRIDES="$WINEDLLOVERRIDES" WINEARCH=win64
-  XDG_RUNTIME_DIR="$scratch/home")
+  XDG_RUNTIME_DIR="$scratch/home" ${WINELOADER:+WINELOADER="$WINELOADER"})
 "${as_user[@]}" bash -c "source '$scratch/wine-env.sh'; vantrel_init_prefix"
 status=0
-(cd "$scratch" && "${as_user[@]}" wine "$scratch/program.exe" "$@") || status=$?
+(cd "$scratch" && "${as_user[@]}" "$vantrel_wine" "$scratch/program.exe" "$@") || status=$?
 "${as_user[@]}" wineserver -w || true
 exit $status

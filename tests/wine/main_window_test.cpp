@@ -169,13 +169,16 @@ TEST_F(MainWindowSelectionTest, ClicksSelectRowsInTheModel) {
   EXPECT_TRUE(form.Entries().IsSelected(8));
 }
 
+// A timer procedure: stdcall in the i686 edition, which a lambda cannot be.
+void CALLBACK CloseTheVantrelBox(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  if (HWND box = FindWindowA("#32770", "Vantrel")) PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
 TEST_F(MainWindowSelectionTest, TheListGetsTheFocusBackAfterAMessageBox) {
   ASSERT_EQ(GetFocus(), window.lvhosts());
   // A real message box takes the activation; closing it gives it back.
-  SetTimer(window.Handle(), 1, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    if (HWND box = FindWindowA("#32770", "Vantrel")) PostMessageA(box, WM_COMMAND, IDOK, 0);
-  });
+  SetTimer(window.Handle(), 1, 50, CloseTheVantrelBox);
   MessageBoxA(window.Handle(), "Box", "Vantrel", MB_OK);
   PumpMessages();
   EXPECT_EQ(GetFocus(), window.lvhosts());
