@@ -14,15 +14,22 @@ GroupItem::GroupItem(CommandPanel& panel, std::string caption, std::string hint,
 void GroupItem::SetCaption(std::string caption) {
   if (caption == caption_) return;
   caption_ = std::move(caption);
-  panel_->Changed();
+  changes_ |= kCaptionChanged;
+  panel_->Changed(kCaptionChanged);
 }
 
-void GroupItem::SetHint(std::string hint) { hint_ = std::move(hint); }
+void GroupItem::SetHint(std::string hint) {
+  if (hint == hint_) return;
+  hint_ = std::move(hint);
+  changes_ |= kHintChanged;
+  panel_->Changed(kHintChanged);
+}
 
 void GroupItem::SetFontColor(std::uint32_t color) {
   if (color == fontColor_) return;
   fontColor_ = color;
-  panel_->Changed();
+  changes_ |= kColorChanged;
+  panel_->Changed(kColorChanged);
 }
 
 CommandGroup::CommandGroup(CommandPanel& panel, std::string caption, int imageIndex)
@@ -31,7 +38,8 @@ CommandGroup::CommandGroup(CommandPanel& panel, std::string caption, int imageIn
 void CommandGroup::SetOpened(bool opened) {
   if (opened == opened_) return;
   opened_ = opened;
-  panel_->Changed();
+  changes_ |= kOpenedChanged;
+  panel_->Changed(kOpenedChanged);
 }
 
 GroupItem& CommandGroup::AddItem(std::string caption, std::string hint, ItemHandler onClick,
@@ -45,7 +53,8 @@ CommandPanel::CommandPanel()
               CommandGroup(*this, "Import and Export", 1),
               CommandGroup(*this, "List Editing", 2)} {}
 
-void CommandPanel::Changed() {
+void CommandPanel::Changed(PanelChanges change) {
+  changes_ |= change;
   if (updateDepth_ > 0) {
     changedMeanwhile_ = true;
     return;
@@ -53,10 +62,18 @@ void CommandPanel::Changed() {
   if (onChanged_) onChanged_();
 }
 
-void CommandPanel::EndUpdate() {
+void CommandPanel::EndUpdate() noexcept {
   if (updateDepth_ == 0 || --updateDepth_ > 0 || !changedMeanwhile_) return;
   changedMeanwhile_ = false;
   if (onChanged_) onChanged_();
+}
+
+void CommandPanel::ClearChanges() noexcept {
+  changes_ = 0;
+  for (CommandGroup& group : groups_) {
+    group.changes_ = 0;
+    for (GroupItem& item : group.items_) item.changes_ = 0;
+  }
 }
 
 }  // namespace vantrel

@@ -1,6 +1,7 @@
 #pragma once
 // Model of the command panel: three groups of items, drawn by the group-bar
-// control. Changing a shown property tells the view at once.
+// control. Changing a shown property tells the view at once, and is noted on
+// the group or item, so the view can tell screen readers what changed.
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -16,6 +17,16 @@ using ItemHandler = void (TForm1::*)(GroupItem* sender);
 
 // A COLORREF value (0x00BBGGRR) that stands for the group's item font colour.
 constexpr std::uint32_t kDefaultColor = 0xFF000000u;
+
+// What changed of a group or an item since the view last showed the panel.
+// Kept as flags on the part itself, so noting a change never needs memory.
+using PanelChanges = std::uint8_t;
+constexpr PanelChanges kCaptionChanged = 1u << 0;  // an item's caption: its name
+constexpr PanelChanges kHintChanged = 1u << 1;     // an item's hint: its description
+constexpr PanelChanges kColorChanged = 1u << 2;    // an item's font colour: drawn only
+constexpr PanelChanges kOpenedChanged = 1u << 3;   // a group opened or closed: its state
+// Changes the panel must be laid out and painted anew for.
+constexpr PanelChanges kShownChanges = kCaptionChanged | kColorChanged | kOpenedChanged;
 
 class GroupItem {
  public:
@@ -33,8 +44,11 @@ class GroupItem {
   bool Bold() const { return bold_; }
   // Null for static text (the status line).
   ItemHandler OnClick() const { return onClick_; }
+  PanelChanges Changes() const { return changes_; }
 
  private:
+  friend class CommandPanel;
+
   CommandPanel* panel_;
   std::string caption_;
   std::string hint_;
@@ -42,6 +56,7 @@ class GroupItem {
   std::uint32_t fontColor_;
   bool bold_;
   ItemHandler onClick_;
+  PanelChanges changes_ = 0;
 };
 
 class CommandGroup {
@@ -58,13 +73,17 @@ class CommandGroup {
   const std::deque<GroupItem>& Items() const { return items_; }
   GroupItem& AddItem(std::string caption, std::string hint, ItemHandler onClick,
                      bool bold = false, std::uint32_t fontColor = kDefaultColor);
+  PanelChanges Changes() const { return changes_; }
 
  private:
+  friend class CommandPanel;
+
   CommandPanel* panel_;
   std::string caption_;
   int imageIndex_;
   bool opened_ = true;
   std::deque<GroupItem> items_;
+  PanelChanges changes_ = 0;
 };
 
 class CommandPanel {
@@ -75,13 +94,21 @@ class CommandPanel {
   CommandPanel(const CommandPanel&) = delete;
   CommandPanel& operator=(const CommandPanel&) = delete;
 
+  // The view's refresh: it must not fail, since it runs when an update ends,
+  // on the way out of a failed command too.
   void SetOnChanged(std::function<void()> onChanged) { onChanged_ = std::move(onChanged); }
-  // Tells the view, at once or, inside an update, once when it ends.
-  void Changed();
+  // Notes `change` and tells the view, at once or, inside an update, once
+  // when it ends.
+  void Changed(PanelChanges change);
 
   // Several changes that the view should show together, in one repaint.
   void BeginUpdate() { ++updateDepth_; }
-  void EndUpdate();
+  void EndUpdate() noexcept;
+
+  // Every change noted since the view last cleared them, of all parts together.
+  PanelChanges Changes() const { return changes_; }
+  // The view has shown and told what changed.
+  void ClearChanges() noexcept;
 
   std::array<CommandGroup, 3>& Groups() { return groups_; }
   const std::array<CommandGroup, 3>& Groups() const { return groups_; }
@@ -94,6 +121,7 @@ class CommandPanel {
   std::function<void()> onChanged_;
   int updateDepth_ = 0;
   bool changedMeanwhile_ = false;
+  PanelChanges changes_ = 0;
 };
 
 // RAII update of the panel.

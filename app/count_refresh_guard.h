@@ -2,8 +2,6 @@
 // The end of a command that changes rows: however it ends, the count label
 // follows the rows and the default cursor is back. Commands differ in which
 // of the two comes first.
-#include <exception>
-
 #include "app/busy_cursor.h"
 #include "app/tform1.h"
 
@@ -19,18 +17,12 @@ class CountRefreshGuard {
   CountRefreshGuard(const CountRefreshGuard&) = delete;
   CountRefreshGuard& operator=(const CountRefreshGuard&) = delete;
 
-  // A refresh that fails on the way out of a failed command is dropped: the
-  // first failure is the one the user is told of, and the dispatch brings the
-  // cursor back. Otherwise its failure goes on to the dispatch like any other.
-  ~CountRefreshGuard() noexcept(false) {
-    const bool failing = std::uncaught_exceptions() > exceptionsAtStart_;
-    try {
-      if (order_ == Order::CursorFirst) RestoreCursor();
-      form_.UpdateEntryCount();
-      RestoreCursor();
-    } catch (...) {
-      if (!failing) throw;
-    }
+  // Neither step can fail: a command that succeeded goes on to tell its
+  // outcome, a failed one to tell its failure.
+  ~CountRefreshGuard() {
+    if (order_ == Order::CursorFirst) RestoreCursor();
+    form_.UpdateEntryCount();
+    RestoreCursor();
   }
 
  private:
@@ -41,7 +33,6 @@ class CountRefreshGuard {
   TForm1& form_;
   BusyCursor* cursor_;
   Order order_;
-  int exceptionsAtStart_ = std::uncaught_exceptions();
 };
 
 }  // namespace vantrel

@@ -88,37 +88,4 @@ std::optional<PanelHit> PanelAccessibleTree::DefaultActionTarget(const Accessibl
   return PanelHit{PanelHit::Kind::Item, path.index, path.sub};
 }
 
-PanelSnapshot SnapshotOf(const CommandPanel& panel) {
-  PanelSnapshot snapshot;
-  for (const CommandGroup& group : panel.Groups()) {
-    snapshot.opened.push_back(group.Opened());
-    auto& captions = snapshot.captions.emplace_back();
-    auto& hints = snapshot.hints.emplace_back();
-    for (const GroupItem& item : group.Items()) {
-      captions.push_back(item.Caption());
-      hints.push_back(ItemTooltip(item));
-    }
-  }
-  return snapshot;
-}
-
-std::vector<PanelAccessibleChange> ChangesBetween(const PanelSnapshot& before,
-                                                  const PanelSnapshot& after) {
-  using Kind = PanelAccessibleChange::Kind;
-  std::vector<PanelAccessibleChange> changes;
-  for (std::size_t g = 0; g < after.opened.size(); ++g) {
-    const bool known = g < before.opened.size();
-    if (!known || before.opened[g] != after.opened[g])
-      changes.push_back({Kind::State, {1, g, 0}});
-    for (std::size_t i = 0; i < after.captions[g].size(); ++i) {
-      const bool itemKnown = known && i < before.captions[g].size();
-      if (!itemKnown || before.captions[g][i] != after.captions[g][i])
-        changes.push_back({Kind::Name, {2, g, i}});
-      if (!itemKnown || before.hints[g][i] != after.hints[g][i])
-        changes.push_back({Kind::Description, {2, g, i}});
-    }
-  }
-  return changes;
-}
-
 }  // namespace vantrel

@@ -2,9 +2,8 @@
 // The command panel as a screen reader sees it: groups as outline items that
 // open and close, their items as push buttons (the status line as static
 // text), placed where the panel draws them.
+#include <cstddef>
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "app/accessible_tree.h"
 #include "app/command_panel.h"
@@ -37,22 +36,29 @@ class PanelAccessibleTree : public AccessibleTree {
   const int& scroll_;
 };
 
-// What a screen reader was last told of the panel, to tell it what changed.
-struct PanelSnapshot {
-  std::vector<bool> opened;
-  std::vector<std::vector<std::string>> captions;
-  std::vector<std::vector<std::string>> hints;
-};
-PanelSnapshot SnapshotOf(const CommandPanel& panel);
-
 struct PanelAccessibleChange {
   enum class Kind { Name, Description, State };
   Kind kind;
   AccessiblePath path;
   bool operator==(const PanelAccessibleChange&) const = default;
 };
-// Groups opened or closed, items renamed or given a new hint.
-std::vector<PanelAccessibleChange> ChangesBetween(const PanelSnapshot& before,
-                                                  const PanelSnapshot& after);
+
+// Hands `tell` each change noted in the panel since its changes were last
+// cleared, group by group: a group opened or closed, then its items renamed
+// or given a new hint. Walks the fixed parts only: it needs no memory.
+template <class Tell>
+void ForEachAccessibleChange(const CommandPanel& panel, Tell&& tell) {
+  using Kind = PanelAccessibleChange::Kind;
+  if (panel.Changes() == 0) return;
+  for (std::size_t g = 0; g < panel.Groups().size(); ++g) {
+    const CommandGroup& group = panel.Groups()[g];
+    if ((group.Changes() & kOpenedChanged) != 0) tell(PanelAccessibleChange{Kind::State, {1, g, 0}});
+    for (std::size_t i = 0; i < group.Items().size(); ++i) {
+      const PanelChanges changes = group.Items()[i].Changes();
+      if ((changes & kCaptionChanged) != 0) tell(PanelAccessibleChange{Kind::Name, {2, g, i}});
+      if ((changes & kHintChanged) != 0) tell(PanelAccessibleChange{Kind::Description, {2, g, i}});
+    }
+  }
+}
 
 }  // namespace vantrel

@@ -10,9 +10,19 @@ constexpr int kWheelUnitsPerPixel = kWheelDeltaPerNotch / kWheelStepPixels;
 
 }  // namespace
 
-PanelLayout::PanelLayout(const PanelMetrics& metrics, const std::vector<GroupShape>& groups,
-                         const MeasureLines& measure)
-    : clientHeight_(metrics.clientHeight) {
+PanelLayout::PanelLayout(const PanelMetrics& metrics, std::span<const GroupShape> groups,
+                         const MeasureLines& measure) {
+  Arrange(metrics, groups, measure);
+}
+
+void PanelLayout::Reserve(std::span<const GroupShape> groups) {
+  if (groups_.size() < groups.size()) groups_.resize(groups.size());
+  for (std::size_t g = 0; g < groups.size(); ++g) groups_[g].items.reserve(groups[g].itemCount);
+}
+
+void PanelLayout::Arrange(const PanelMetrics& metrics, std::span<const GroupShape> groups,
+                          const MeasureLines& measure) {
+  clientHeight_ = metrics.clientHeight;
   Build(metrics, metrics.clientWidth, groups, measure);
   if (NeedsScrollBar() && metrics.scrollBarWidth > 0) {
     // Narrower groups may wrap more captions; the content only grows, so the
@@ -22,17 +32,18 @@ PanelLayout::PanelLayout(const PanelMetrics& metrics, const std::vector<GroupSha
 }
 
 void PanelLayout::Build(const PanelMetrics& metrics, int width,
-                        const std::vector<GroupShape>& groups, const MeasureLines& measure) {
+                        std::span<const GroupShape> groups, const MeasureLines& measure) {
   layoutWidth_ = std::max(width, 0);
-  groups_.clear();
-  groups_.reserve(groups.size());
+  // Shrinking keeps each group's room for its items.
+  groups_.resize(groups.size());
   const int left = kGroupSpacing;
   const int right = std::max(left, layoutWidth_ - kGroupSpacing);
   const int textWidth = std::max(1, right - left - 2 * metrics.itemTextIndent);
 
   int y = kGroupSpacing;
   for (std::size_t g = 0; g < groups.size(); ++g) {
-    GroupGeometry geometry;
+    GroupGeometry& geometry = groups_[g];
+    geometry.items.clear();
     geometry.caption = {left, y, right, y + metrics.captionHeight};
     y = geometry.caption.bottom;
     if (groups[g].opened && groups[g].itemCount > 0) {
@@ -49,7 +60,6 @@ void PanelLayout::Build(const PanelMetrics& metrics, int width,
     } else {
       geometry.body = {left, y, right, y};
     }
-    groups_.push_back(std::move(geometry));
     y += kGroupSpacing;
   }
   contentHeight_ = y;

@@ -4,6 +4,7 @@
 // Pure arithmetic; the window measures text and hands in line counts.
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace vantrel {
@@ -65,8 +66,16 @@ class PanelLayout {
   PanelLayout() = default;
   // Lays the groups out at the full client width; when they overflow the
   // client height the layout is redone with the scroll bar's width taken off.
-  PanelLayout(const PanelMetrics& metrics, const std::vector<GroupShape>& groups,
+  PanelLayout(const PanelMetrics& metrics, std::span<const GroupShape> groups,
               const MeasureLines& measure);
+
+  // Room for groups of these item counts, every group open: laying out
+  // again within it needs no memory.
+  void Reserve(std::span<const GroupShape> groups);
+  // Lays out anew in place, as the constructor does. Within the reserved
+  // room, and with a `measure` that cannot fail, it cannot fail either.
+  void Arrange(const PanelMetrics& metrics, std::span<const GroupShape> groups,
+               const MeasureLines& measure);
 
   const std::vector<GroupGeometry>& Groups() const { return groups_; }
   int ContentHeight() const { return contentHeight_; }
@@ -81,7 +90,7 @@ class PanelLayout {
   PanelHit HitTest(int x, int y, int scroll) const;
 
  private:
-  void Build(const PanelMetrics& metrics, int width, const std::vector<GroupShape>& groups,
+  void Build(const PanelMetrics& metrics, int width, std::span<const GroupShape> groups,
              const MeasureLines& measure);
 
   std::vector<GroupGeometry> groups_;

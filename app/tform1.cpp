@@ -1,5 +1,6 @@
 #include "app/tform1.h"
 
+#include <algorithm>
 #include <new>
 
 #include "app/window_rules.h"
@@ -23,7 +24,8 @@ void TForm1::FormCreate() {
   platform_.view.SetCaption(BuildCaption(version.Get("ProductName"), version.Get("FileVersion"),
                                          version.Get("LegalCopyright"), version.Get("Website")));
 
-  countText_ = "0 entries";
+  constexpr char kNoEntries[] = "0 entries";
+  std::copy_n(kNoEntries, sizeof(kNoEntries), countText_);
   platform_.view.SetCountText(countText_);
 
   HostsFilePath = HostsPathFromSystemFolder(platform_.system.SystemDirectory());
@@ -57,8 +59,9 @@ void TForm1::ClickExit() {
   Dispatch([this] { btnexitClick(); });
 }
 
-void TForm1::UpdateEntryCount() {
-  countText_ = EntryCountText(entries_.Count());
+void TForm1::UpdateEntryCount() noexcept {
+  const EntryCountText text(entries_.Count());
+  std::copy_n(text.CStr(), text.View().size() + 1, countText_);
   platform_.view.SetCountText(countText_);
 }
 

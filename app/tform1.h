@@ -3,6 +3,7 @@
 // The window itself (win32/) only draws the models and forwards clicks.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "app/command_panel.h"
 #include "entries/entry_list.h"
@@ -28,8 +29,8 @@ class TForm1 {
   void ClickItem(GroupItem& item);
   void ClickExit();
 
-  // Entry list.
-  void UpdateEntryCount();
+  // Entry list. The count label follows the rows; this cannot fail.
+  void UpdateEntryCount() noexcept;
 
   // Hosts text.
   void LoadHostsFile(const std::string& fileName, bool append);
@@ -62,7 +63,7 @@ class TForm1 {
   void RemoveDoubleEntries(GroupItem* sender);
 
   EntryList& Entries() { return entries_; }
-  const std::string& CountText() const { return countText_; }
+  std::string_view CountText() const { return countText_; }
 
   // Controls and components named as in the window's design.
   CommandPanel RzGroupBar1;
@@ -81,7 +82,8 @@ class TForm1 {
 
   Platform& platform_;
   EntryList entries_;
-  std::string countText_ = "lblcount";
+  // Held in place: refreshing the label needs no memory.
+  char countText_[EntryCountText::kCapacity] = "lblcount";
 };
 
 // Fills the panel with its three groups' items and their handlers.

@@ -14,7 +14,8 @@ vantrel_layer(vantrel_posix FOLDER posix DEPENDS vantrel_platform PkgConfig::ICU
 
 find_package(GTest REQUIRED)
 file(GLOB VANTREL_NATIVE_TESTS CONFIGURE_DEPENDS tests/native/*.cpp)
-add_executable(native_tests ${VANTREL_NATIVE_TESTS})
+# The allocation probe replaces the test program's operator new.
+add_executable(native_tests ${VANTREL_NATIVE_TESTS} tests/support/allocation_probe.cpp)
 vantrel_sees_everything(native_tests)
 target_link_libraries(native_tests PRIVATE vantrel_app vantrel_posix
                       GTest::gtest GTest::gmock GTest::gtest_main)

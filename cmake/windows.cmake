@@ -50,7 +50,8 @@ if(VANTREL_WINE_TESTS AND EXISTS /usr/src/googletest/googletest)
   file(GLOB VANTREL_WINE_TESTS CONFIGURE_DEPENDS tests/wine/*.cpp)
   if(VANTREL_WINE_TESTS)
     # A GUI-subsystem test exe would have no console: keep it a console program.
-    add_executable(wine_tests ${VANTREL_WINE_TESTS} ${VANTREL_RESOURCES})
+    add_executable(wine_tests ${VANTREL_WINE_TESTS} ${CMAKE_SOURCE_DIR}/tests/support/allocation_probe.cpp
+                   ${VANTREL_RESOURCES})
     vantrel_sees_everything(wine_tests)
     target_link_libraries(wine_tests PRIVATE vantrel_win32 gtest gmock)
     add_test(NAME wine_tests COMMAND wine_tests)

@@ -2,7 +2,10 @@
 
 #include <commctrl.h>
 
+#include <array>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 #include "app/item_tooltip.h"
 #include "win32/dc_scopes.h"
@@ -16,10 +19,31 @@ constexpr int kLineScrollPixels = 2 * kWheelStepPixels;
 int SignedLow(LPARAM value) { return static_cast<short>(LOWORD(value)); }
 int SignedHigh(LPARAM value) { return static_cast<short>(HIWORD(value)); }
 
+// The panel's shape as a layout takes it; the groups are fixed, so this
+// needs no memory.
+using PanelGroups = std::remove_cvref_t<decltype(std::declval<const CommandPanel&>().Groups())>;
+using PanelShapes = std::array<GroupShape, std::tuple_size_v<PanelGroups>>;
+PanelShapes ShapesOf(const CommandPanel& panel, bool allOpen) {
+  PanelShapes shapes{};
+  for (std::size_t g = 0; g < shapes.size(); ++g) {
+    const CommandGroup& group = panel.Groups()[g];
+    shapes[g] = {allOpen || group.Opened(), group.Items().size()};
+  }
+  return shapes;
+}
+
 }  // namespace
 
 GroupBar::GroupBar(HWND parent, const RECT& bounds, CommandPanel& panel, ItemClick onItemClick)
     : panel_(panel), onItemClick_(std::move(onItemClick)) {
+  // The panel has a fixed number of groups and items: the room for their
+  // places is made here, once.
+  layout_.Reserve(ShapesOf(panel_, true));
+  measure_ = [this](std::size_t g, std::size_t i, int width) {
+    return painter_.MeasureLines(measuringDc_, panel_.Groups()[g].Items()[i], width);
+  };
+  // What the model noted before the panel was shown is no news to anyone.
+  panel_.ClearChanges();
   // No class cursor: WM_SETCURSOR picks the arrow or the hand per spot; no
   // brush: every pixel is painted off-screen. WS_CLIPSIBLINGS: the Exit
   // button lies over the panel's corner and must not be painted over.
@@ -36,14 +60,29 @@ GroupBar::~GroupBar() {
   tooltip_.reset();
 }
 
-void GroupBar::Refresh() {
-  Relayout();
-  // Painted now, not when the message loop next runs: a command may go on
-  // to a message box or long work first. The paint goes through an
-  // off-screen canvas, so the panel does not flicker.
-  InvalidateRect(Handle(), nullptr, FALSE);
-  UpdateWindow(Handle());
-  accessibility_.Refreshed(Handle());
+void GroupBar::Refresh() noexcept {
+  if (Handle() == nullptr) return;
+  if ((panel_.Changes() & kShownChanges) != 0) {
+    RelayoutOrMarkStale();
+    // Painted now, not when the message loop next runs: a command may go on
+    // to a message box or long work first. The paint goes through an
+    // off-screen canvas, so the panel does not flicker.
+    InvalidateRect(Handle(), nullptr, FALSE);
+    UpdateWindow(Handle());
+  }
+  // Once the panel shows the changes, a screen reader asking for them gets
+  // the new state.
+  accessibility_.TellChanges(Handle());
+  panel_.ClearChanges();
+}
+
+void GroupBar::RelayoutOrMarkStale() noexcept {
+  try {
+    Relayout();
+    layoutStale_ = false;
+  } catch (...) {
+    layoutStale_ = true;
+  }
 }
 
 bool GroupBar::TakeWheelMessage(const MSG& message) {
@@ -73,7 +112,7 @@ LRESULT GroupBar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       PaintFrame();
       return 0;
     case WM_SIZE:
-      Relayout();
+      RelayoutOrMarkStale();
       return 0;
     case WM_VSCROLL:
       OnVScroll(LOWORD(wParam));
@@ -132,14 +171,10 @@ void GroupBar::Relayout() {
     const int fullWidth = client.right + (barShown ? GetSystemMetrics(SM_CXVSCROLL) : 0);
     {
       const ClientDc dc(Handle());
-      const PanelMetrics metrics = painter_.Metrics(dc.Get(), fullWidth, client.bottom);
-      std::vector<GroupShape> shapes;
-      for (const CommandGroup& group : panel_.Groups()) {
-        shapes.push_back({group.Opened(), group.Items().size()});
-      }
-      layout_ = PanelLayout(metrics, shapes, [&](std::size_t g, std::size_t i, int width) {
-        return painter_.MeasureLines(dc.Get(), panel_.Groups()[g].Items()[i], width);
-      });
+      measuringDc_ = dc.Get();
+      layout_.Arrange(painter_.Metrics(dc.Get(), fullWidth, client.bottom),
+                      ShapesOf(panel_, false), measure_);
+      measuringDc_ = nullptr;
     }
     scroll_ = layout_.ClampScroll(scroll_);
     SCROLLINFO info{};
@@ -156,6 +191,7 @@ void GroupBar::Relayout() {
 }
 
 void GroupBar::Paint() {
+  if (layoutStale_) RelayoutOrMarkStale();
   const PaintScope paint(Handle());
   RECT client{};
   GetClientRect(Handle(), &client);
@@ -297,7 +333,7 @@ void GroupBar::Activate(const PanelHit& hit) {
   if (hit.kind == PanelHit::Kind::Caption) {
     CommandGroup& group = panel_.Groups()[hit.group];
     group.SetOpened(!group.Opened());
-    Refresh();
+    Refresh();  // nothing left to do when the model's own notice refreshed the panel
     return;
   }
   if (GroupItem* item = ItemAt(hit); item != nullptr && onItemClick_) onItemClick_(*item);
@@ -331,7 +367,7 @@ LRESULT GroupBar::OnNotify(NMHDR& header) {
   if (!tooltip_) return 0;
   // Read from the model now: the hint may have changed since the last hover.
   const GroupItem* item = ItemAt(pointer_.hot);
-  tooltip_->AnswerTextRequest(header, item != nullptr ? ItemTooltip(*item) : std::string());
+  tooltip_->AnswerTextRequest(header, item != nullptr ? ItemTooltip(*item) : std::string_view());
   return 0;
 }
 

@@ -24,8 +24,11 @@ class GroupBar : public OwnedWindow {
   GroupBar(const GroupBar&) = delete;
   GroupBar& operator=(const GroupBar&) = delete;
 
-  // The model changed: lay out again and repaint.
-  void Refresh();
+  // Shows what changed in the model since the last refresh: a new caption,
+  // colour or open state lays the panel out again and repaints it, then
+  // screen readers hear of every change. Cannot fail: a layout that still
+  // fails is done again by the next paint.
+  void Refresh() noexcept;
 
   // The wheel message goes to the window with the focus, which the panel
   // never has: a message loop hands it over here. True when the pointer was
@@ -42,6 +45,8 @@ class GroupBar : public OwnedWindow {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   void Relayout();
+  // Relayout, or on failure the mark that the next paint must lay out.
+  void RelayoutOrMarkStale() noexcept;
   void Paint();
   void PaintFrame();
   void ScrollTo(int offset);
@@ -67,6 +72,9 @@ class GroupBar : public OwnedWindow {
   ItemClick onItemClick_;
   GroupBarPainter painter_;
   PanelLayout layout_;
+  bool layoutStale_ = false;
+  HDC measuringDc_ = nullptr;  // while a layout measures the items
+  MeasureLines measure_;       // made once: a layout makes nothing
   int scroll_ = 0;
   WheelAccumulator wheel_;
   PointerState pointer_;

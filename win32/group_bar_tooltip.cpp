@@ -50,9 +50,9 @@ void GroupBarTooltip::Relay(UINT message, WPARAM wParam, LPARAM lParam, POINT at
   SendMessageA(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relay));
 }
 
-bool GroupBarTooltip::AnswerTextRequest(NMHDR& header, const std::string& text) {
+bool GroupBarTooltip::AnswerTextRequest(NMHDR& header, std::string_view text) {
   if (header.hwndFrom != tooltip_) return false;
-  text_ = text;
+  text_.assign(text);
   if (header.code == TTN_GETDISPINFOA) {
     auto* info = reinterpret_cast<NMTTDISPINFOA*>(&header);
     info->lpszText = text_.data();

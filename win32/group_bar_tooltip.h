@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 namespace vantrel::win32 {
 
@@ -22,7 +23,7 @@ class GroupBarTooltip {
   // Hands a mouse message of the owner on, so the tooltip can time its show.
   void Relay(UINT message, WPARAM wParam, LPARAM lParam, POINT at);
   // Answers the tooltip's request for its text, if `header` is one.
-  bool AnswerTextRequest(NMHDR& header, const std::string& text);
+  bool AnswerTextRequest(NMHDR& header, std::string_view text);
 
  private:
   HWND owner_;

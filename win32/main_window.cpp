@@ -109,8 +109,8 @@ void MainWindow::SetPosition(int left, int top) {
 
 void MainWindow::SetCaption(const std::string& caption) { SetWindowTextA(Handle(), caption.c_str()); }
 
-void MainWindow::SetCountText(const std::string& text) {
-  SetWindowTextA(lblcount_, text.c_str());
+void MainWindow::SetCountText(const char* text) noexcept {
+  SetWindowTextA(lblcount_, text);
   InvalidateRect(lblcount_, nullptr, FALSE);  // owner-drawn: repaint with the new text
 }
 
@@ -118,7 +118,7 @@ void MainWindow::EntriesChanged() {
   if (listView_) listView_->Refresh();
 }
 
-void MainWindow::PanelChanged() {
+void MainWindow::PanelChanged() noexcept {
   if (groupBar_) groupBar_->Refresh();
 }
 

@@ -59,9 +59,9 @@ class MainWindow : public OwnedWindow, public MainView {
   WindowSize OuterSize() override;
   void SetPosition(int left, int top) override;
   void SetCaption(const std::string& caption) override;
-  void SetCountText(const std::string& text) override;
+  void SetCountText(const char* text) noexcept override;
   void EntriesChanged() override;
-  void PanelChanged() override;
+  void PanelChanged() noexcept override;
   void Close() override;
 
  private:

@@ -3,6 +3,10 @@
 namespace vantrel::win32 {
 namespace {
 
+// A default action's click, posted to the panel. The panel's window class is
+// the program's own, so a message of the application range is its alone.
+constexpr UINT kClickMessage = WM_APP + 1;
+
 // No two commands may overlap: while a message box or the grid dialog is up,
 // the main window is disabled and the panel takes no clicks.
 bool MainWindowTakesInput(HWND panel) {
@@ -21,8 +25,6 @@ PanelAccessibility::PanelAccessibility(const CommandPanel& panel, const PanelLay
     : panel_(panel),
       tree_(panel, layout, scroll),
       click_(std::move(click)),
-      clickMessage_(RegisterWindowMessageA("VantrelPanelAccessibleClick")),
-      told_(SnapshotOf(panel)),
       server_(tree_, [this](const AccessiblePath& path) { return StartDefaultAction(path); }) {}
 
 bool PanelAccessibility::StartDefaultAction(const AccessiblePath& path) {
@@ -30,7 +32,7 @@ bool PanelAccessibility::StartDefaultAction(const AccessiblePath& path) {
   if (!target || hwnd_ == nullptr || !MainWindowTakesInput(hwnd_)) return false;
   // Posted: the screen reader's call returns at once, whatever the command
   // then shows.
-  return PostMessageA(hwnd_, clickMessage_, Pack(*target),
+  return PostMessageA(hwnd_, kClickMessage, Pack(*target),
                       static_cast<LPARAM>(target->group << 8 | target->item)) != FALSE;
 }
 
@@ -38,7 +40,7 @@ bool PanelAccessibility::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, L
                                        LRESULT& result) {
   hwnd_ = hwnd;
   if (message == WM_GETOBJECT) return server_.Answer(hwnd, wParam, lParam, result);
-  if (message != clickMessage_ || clickMessage_ == 0) return false;
+  if (message != kClickMessage) return false;
   result = 0;
   // Checked again: a box may have come up since the click was posted.
   if (!MainWindowTakesInput(hwnd)) return true;
@@ -53,10 +55,9 @@ bool PanelAccessibility::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, L
   return true;
 }
 
-void PanelAccessibility::Refreshed(HWND hwnd) {
+void PanelAccessibility::TellChanges(HWND hwnd) noexcept {
   hwnd_ = hwnd;
-  PanelSnapshot now = SnapshotOf(panel_);
-  for (const PanelAccessibleChange& change : ChangesBetween(told_, now)) {
+  ForEachAccessibleChange(panel_, [hwnd](const PanelAccessibleChange& change) {
     switch (change.kind) {
       case PanelAccessibleChange::Kind::Name:
         NotifyAccessibleEvent(EVENT_OBJECT_NAMECHANGE, hwnd, change.path);
@@ -68,8 +69,7 @@ void PanelAccessibility::Refreshed(HWND hwnd) {
         NotifyAccessibleEvent(EVENT_OBJECT_STATECHANGE, hwnd, change.path);
         break;
     }
-  }
-  told_ = std::move(now);
+  });
 }
 
 }  // namespace vantrel::win32

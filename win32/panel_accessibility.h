@@ -25,8 +25,9 @@ class PanelAccessibility {
 
   // WM_GETOBJECT and the clicks posted by default actions; true when handled.
   bool HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
-  // After the panel was laid out anew: tells screen readers what changed.
-  void Refreshed(HWND hwnd);
+  // Tells screen readers of every change the panel noted since its changes
+  // were last cleared.
+  void TellChanges(HWND hwnd) noexcept;
 
  private:
   bool StartDefaultAction(const AccessiblePath& path);
@@ -34,9 +35,7 @@ class PanelAccessibility {
   const CommandPanel& panel_;
   PanelAccessibleTree tree_;
   Click click_;
-  UINT clickMessage_;
   HWND hwnd_ = nullptr;
-  PanelSnapshot told_;
   AccessibleServer server_;  // last: cut before the rest goes
 };
 

@@ -131,19 +131,31 @@ TEST(PanelAccessibleTree, PlacesFollowTheScrolledPanelAndHitTestingFindsEachPart
   EXPECT_EQ(panel.tree.HitTest(2, 500), std::nullopt);    // below the client area
 }
 
+std::vector<PanelAccessibleChange> NotedChanges(const CommandPanel& panel) {
+  std::vector<PanelAccessibleChange> changes;
+  ForEachAccessibleChange(panel, [&](const PanelAccessibleChange& change) { changes.push_back(change); });
+  return changes;
+}
+
 TEST(PanelAccessibleTree, ChangesNameTheStatusItemsAndTheGroupsThatOpenOrClose) {
   Panel panel;
-  const PanelSnapshot before = SnapshotOf(panel.model);
+  panel.model.ClearChanges();
+  GroupItem& status = panel.model.GroupStatus().Items()[0];
   GroupItem& action = panel.model.GroupStatus().Items()[1];
+  status.SetFontColor(0x0000FFu);  // drawn only: nothing to tell
   action.SetCaption("Unprotect Hosts File");
   action.SetHint("Click to unprotect the Windows hosts file.");
   panel.model.GroupImport().SetOpened(false);
   using Kind = PanelAccessibleChange::Kind;
-  EXPECT_EQ(ChangesBetween(before, SnapshotOf(panel.model)),
+  EXPECT_EQ(NotedChanges(panel.model),
             (std::vector<PanelAccessibleChange>{{Kind::Name, {2, 0, 1}},
                                                 {Kind::Description, {2, 0, 1}},
                                                 {Kind::State, {1, 1, 0}}}));
-  EXPECT_TRUE(ChangesBetween(SnapshotOf(panel.model), SnapshotOf(panel.model)).empty());
+  panel.model.ClearChanges();
+  EXPECT_TRUE(NotedChanges(panel.model).empty());
+  // A hint alone is a new description, nothing else.
+  panel.model.GroupImport().Items()[0].SetHint("Import a hosts file.");
+  EXPECT_EQ(NotedChanges(panel.model), (std::vector<PanelAccessibleChange>{{Kind::Description, {2, 1, 0}}}));
 }
 
 TEST(AccessibleTree, NavigationStaysAmongSiblingsAndChildIdsNameEveryPart) {

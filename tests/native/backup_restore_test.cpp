@@ -45,7 +45,7 @@ class StatusWatchingView : public testing::FakeMainView {
  public:
   explicit StatusWatchingView(testing::FakeUserInterface& ui) : ui_(ui) {}
   std::vector<bool> busyAtPanelChange;
-  void PanelChanged() override { busyAtPanelChange.push_back(ui_.busy); }
+  void PanelChanged() noexcept override { busyAtPanelChange.push_back(ui_.busy); }
 
  private:
   testing::FakeUserInterface& ui_;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "entries/hosts_text_reader.h"
@@ -18,12 +20,27 @@ EntryList FiveRows() {
   return list;
 }
 
-TEST(EntryCountText, WordsTheCount) {
-  EXPECT_EQ(EntryCountText(0), "0 entries");
-  EXPECT_EQ(EntryCountText(1), "1 entry");
-  EXPECT_EQ(EntryCountText(2), "2 entries");
-  EXPECT_EQ(EntryCountText(1000), "1000 entries");
-  EXPECT_EQ(EntryCountText(1000000), "1000000 entries");
+// Worded without memory: the label can follow the rows when none is left.
+TEST(EntryCountText, WordsTheCountWithoutMemory) {
+  const struct {
+    std::size_t count;
+    std::string_view text;
+  } cases[] = {{0, "0 entries"},
+               {1, "1 entry"},
+               {2, "2 entries"},
+               {1000, "1000 entries"},
+               {1000000, "1000000 entries"},
+               {SIZE_MAX, SIZE_MAX > 0xFFFFFFFFu ? "18446744073709551615 entries" : "4294967295 entries"}};
+  for (const auto& c : cases) {
+    const EntryCountText text = [&] {
+      const testing::FailingAllocation failure(0);
+      const EntryCountText worded(c.count);
+      EXPECT_FALSE(failure.Fired()) << c.count;
+      return worded;
+    }();
+    EXPECT_EQ(text.View(), c.text);
+    EXPECT_EQ(std::string_view(text.CStr()), c.text);  // ends at a NUL too
+  }
 }
 
 TEST(EntryList, KeepsInsertionOrderDuplicatesAndEmptyTargets) {

@@ -1,8 +1,11 @@
 // The five list-editing commands through TForm1, with the fakes.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "app/count_refresh_guard.h"
 #include "app/tform1.h"
 #include "entries/hosts_text_reader.h"
 #include "support/allocation_probe.h"
@@ -128,7 +131,7 @@ TEST_F(ListEditingTest, TheCountFollowsTheRowsHoweverTheRemovalEnds) {
       other.Dispatch([&] { other.btnremoveClick(nullptr); });
       fired = failure.Fired();
     }
-    EXPECT_EQ(fresh.view.countText, EntryCountText(other.Entries().Count()));
+    EXPECT_EQ(fresh.view.countText, EntryCountText(other.Entries().Count()).View());
     // All the selected rows go or none; a removal that happened is shown and
     // reported as no failure.
     if (other.Entries().Count() == 1u) {
@@ -228,6 +231,12 @@ TEST_F(ListEditingTest, ALargeListCostsNoMoreComparisonsThanABinarySearchPerRow)
   }
   EXPECT_EQ(form.Entries().SourceDomain(0), "host0.example");  // the first row's own text
 }
+
+// The label's refresh at the end of a command cannot fail, so a removal that
+// replaced the rows always ends in its own box (" double entries removed
+// from list."), never in an error.
+static_assert(std::is_nothrow_destructible_v<CountRefreshGuard>);
+static_assert(noexcept(std::declval<TForm1&>().UpdateEntryCount()));
 
 // The 32-bit edition can run out of memory on a large list: whichever
 // allocation of the command fails, the rows, their selection and the label

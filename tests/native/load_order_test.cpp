@@ -27,7 +27,7 @@ struct LoggingUi : testing::FakeUserInterface {
 };
 struct LoggingView : testing::FakeMainView {
   void EntriesChanged() override { events.push_back("redraw"); }
-  void SetCountText(const std::string& text) override { events.push_back("count " + text); }
+  void SetCountText(const char* text) noexcept override { events.push_back(std::string("count ") + text); }
 };
 
 TEST(LoadHostsFileOrder, EveryPathShowsItsStepsInOrder) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/allocation_probe.h"
+
 namespace vantrel {
 namespace {
 
@@ -113,6 +115,34 @@ TEST(PanelLayout, OverflowNarrowsTheGroupsForTheScrollBarAndBoundsScrolling) {
                             WheelCase{max - 3, -120, max}}) {  // stops at the bottom
     EXPECT_EQ(ScrollAfterWheel(layout, c.offset, c.delta), c.expected)
         << "offset " << c.offset << " delta " << c.delta;
+  }
+}
+
+// The panel lays itself out again when a command ends, failed or not: within
+// the room made for its groups, that takes no memory, and an arrangement in
+// place matches a fresh layout of the same shapes.
+TEST(PanelLayout, ArrangingAgainWithinTheReservedRoomNeedsNoMemory) {
+  PanelLayout layout;
+  layout.Reserve(Shapes(true, true, true));
+  for (const auto& shapes : {Shapes(false, true, false), Shapes(true, false, true),
+                             Shapes(true, true, true), Shapes(false, false, false)}) {
+    for (const int height : {400, 60}) {  // fitting, and overflowing into a scroll bar
+      {
+        const testing::FailingAllocation failure(0);
+        layout.Arrange(Metrics(200, height), shapes, kOneLine);
+        EXPECT_FALSE(failure.Fired()) << "height " << height;
+      }
+      const PanelLayout fresh(Metrics(200, height), shapes, kOneLine);
+      ASSERT_EQ(layout.Groups().size(), fresh.Groups().size());
+      for (std::size_t g = 0; g < fresh.Groups().size(); ++g) {
+        EXPECT_EQ(layout.Groups()[g].caption, fresh.Groups()[g].caption);
+        EXPECT_EQ(layout.Groups()[g].body, fresh.Groups()[g].body);
+        EXPECT_EQ(layout.Groups()[g].items, fresh.Groups()[g].items);
+      }
+      EXPECT_EQ(layout.ContentHeight(), fresh.ContentHeight());
+      EXPECT_EQ(layout.LayoutWidth(), fresh.LayoutWidth());
+      EXPECT_EQ(layout.ClientHeight(), fresh.ClientHeight());
+    }
   }
 }
 

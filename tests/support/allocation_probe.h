@@ -1,5 +1,5 @@
 #pragma once
-// Hooks into the native test program's operator new: how many bytes are
+// Hooks into the test program's operator new: how many bytes are
 // live, and an allocation that fails on purpose, to show what running out of
 // memory halfway through an operation leaves behind.
 #include <cstddef>

@@ -267,9 +267,9 @@ class FakeMainView : public MainView {
   WindowSize OuterSize() override { return outerSize; }
   void SetPosition(int l, int t) override { left = l, top = t; }
   void SetCaption(const std::string& c) override { caption = c; }
-  void SetCountText(const std::string& t) override { countText = t; }
+  void SetCountText(const char* t) noexcept override { countText = t; }
   void EntriesChanged() override { ++entriesChanged; }
-  void PanelChanged() override { ++panelChanged; }
+  void PanelChanged() noexcept override { ++panelChanged; }
   void Close() override { closed = true; }
 };
 

@@ -207,7 +207,7 @@ TEST_F(AccessibilityTest, StatusRefreshesAndOpeningOrClosingAGroupAreAnnounced) 
   std::vector<std::pair<DWORD, LONG>> events;
   g_events = &events;
   g_eventWindow = window.RzGroupBar1();
-  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr,
+  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_DESCRIPTIONCHANGE, nullptr,
                                              RecordEvent, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
   ASSERT_NE(hook, nullptr);
   files.files[form.HostsFilePath] = vantrel::testing::FakeFile{"x", 0x21};
@@ -230,6 +230,42 @@ TEST_F(AccessibilityTest, StatusRefreshesAndOpeningOrClosingAGroupAreAnnounced) 
     if (part && Name(*part) == "PROTECTED") statusId = child;
   }
   EXPECT_NE(statusId, -1) << events.size() << " events";
+  // The action item's new hint is its new description.
+  LONG actionId = -1;
+  for (const auto& [event, child] : events) {
+    if (event != EVENT_OBJECT_DESCRIPTIONCHANGE) continue;
+    Held<IAccessible> part = Child(*panel, child);
+    if (part && Name(*part) == "Unprotect Hosts File") actionId = child;
+  }
+  EXPECT_NE(actionId, -1) << events.size() << " events";
+}
+
+TEST_F(AccessibilityTest, ANewHintAloneIsAnnouncedAsADescriptionWithoutARepaint) {
+  GroupItem& import = form.RzGroupBar1.GroupImport().Items()[0];
+  PumpMessages();
+  int paints = 0;
+  window.PanelWindow()->SetMessageProbe([&](UINT message, WPARAM, LPARAM) {
+    if (message == WM_PAINT) ++paints;
+  });
+  std::vector<std::pair<DWORD, LONG>> events;
+  g_events = &events;
+  g_eventWindow = window.RzGroupBar1();
+  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_DESCRIPTIONCHANGE, nullptr,
+                                             RecordEvent, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  import.SetHint("Import a hosts file into the list");
+  EXPECT_FALSE(GetUpdateRect(window.RzGroupBar1(), nullptr, FALSE));  // nothing to repaint
+  PumpMessages();
+  UnhookWinEvent(hook);
+  g_events = nullptr;
+  window.PanelWindow()->SetMessageProbe(nullptr);
+
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].first, static_cast<DWORD>(EVENT_OBJECT_DESCRIPTIONCHANGE));
+  Held<IAccessible> part = Child(*Panel(), events[0].second);
+  ASSERT_TRUE(part);
+  EXPECT_EQ(Name(*part), import.Caption());
+  EXPECT_EQ(paints, 0);
 }
 
 TEST_F(AccessibilityTest, TheGridIsATableWhoseCellsFollowTypingAndTheEditor) {

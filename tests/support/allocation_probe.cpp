@@ -1,4 +1,4 @@
-// Replaces the global operator new and delete of the native test program:
+// Replaces the global operator new and delete of a test program:
 // each block carries its size in a header, so live bytes can be counted.
 #include "support/allocation_probe.h"
 
