@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "win32/wide_text.h"
+
 namespace vantrel::win32 {
 namespace {
 
@@ -15,11 +17,8 @@ namespace {
 HRESULT ToBstr(const std::string& text, BSTR* out) {
   *out = nullptr;
   if (text.empty()) return S_FALSE;
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0);
-  if (length <= 0) return E_FAIL;
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  const std::wstring wide = WideFromAnsi(text);
+  if (wide.empty()) return E_FAIL;
   *out = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
   return *out != nullptr ? S_OK : E_OUTOFMEMORY;
 }

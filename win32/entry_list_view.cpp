@@ -25,16 +25,7 @@ void AddColumn(HWND list, int index, const EntryColumn& entryColumn) {
 
 }  // namespace
 
-EntryListView::EntryListView(HWND parent, const RECT& bounds, int controlId, EntryList& entries)
-    : entries_(entries) {
-  // No LVS_SHOWSELALWAYS: selected rows are highlighted only while focused.
-  // No LVS_EDITLABELS: cells are read-only. LVS_NOSORTHEADER: headers don't click.
-  hwnd_ = CreateWindowExA(
-      WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
-      WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_NOSORTHEADER,
-      bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), GetModuleHandleA(nullptr), nullptr);
-  if (hwnd_ == nullptr) throw std::runtime_error("Cannot create the window");
+EntryListView::EntryListView(HWND control, EntryList& entries) : hwnd_(control), entries_(entries) {
   ListView_SetExtendedListViewStyle(hwnd_, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT |
                                                LVS_EX_DOUBLEBUFFER);
   // The control draws the selection from its own record, which Refresh keeps

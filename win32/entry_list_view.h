@@ -21,8 +21,15 @@ namespace vantrel::win32 {
 
 class EntryListView {
  public:
-  // Throws, leaving no control, when Windows cannot make it.
-  EntryListView(HWND parent, const RECT& bounds, int controlId, EntryList& entries);
+  // The control: a list view (WC_LISTVIEWA) of these styles, child of the
+  // window that forwards its notifications. No LVS_SHOWSELALWAYS: selected
+  // rows are highlighted only while focused. No LVS_EDITLABELS: cells are
+  // read-only. LVS_NOSORTHEADER: headers don't click.
+  static constexpr DWORD kStyle = WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_NOSORTHEADER;
+  static constexpr DWORD kExStyle = WS_EX_CLIENTEDGE;
+
+  // Takes over `control`; throws, leaving no control, when it cannot be set up.
+  EntryListView(HWND control, EntryList& entries);
   ~EntryListView();
   EntryListView(const EntryListView&) = delete;
   EntryListView& operator=(const EntryListView&) = delete;

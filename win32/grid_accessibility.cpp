@@ -5,27 +5,23 @@
 namespace vantrel::win32 {
 namespace {
 
-GridView ViewOf(const StringGrid& grid) {
-  GridView view;
-  view.topRow = grid.TopRow();
-  view.currentRow = grid.Row();
-  view.currentColumn = grid.Column();
-  view.editorFocused = grid.Editor() != nullptr && GetFocus() == grid.Editor();
+GridState StateOf(const StringGrid& grid) {
+  GridState state;
+  state.topRow = grid.TopRow();
+  state.currentRow = grid.Row();
+  state.currentColumn = grid.Column();
+  state.editorFocused = grid.Editor() != nullptr && GetFocus() == grid.Editor();
   RECT client{};
   GetClientRect(grid.Handle(), &client);
-  view.clientWidth = client.right;
-  view.clientHeight = client.bottom;
-  view.rowHeight = StringGrid::kRowHeight;
-  view.lineWidth = StringGrid::kLineWidth;
-  for (std::size_t column = 0; column < kEntryColumns.size(); ++column)
-    view.columnWidths[column] = kEntryColumns[column].width;
-  return view;
+  state.clientWidth = client.right;
+  state.clientHeight = client.bottom;
+  return state;
 }
 
 }  // namespace
 
 GridAccessibility::GridAccessibility(const GridCells& cells, const StringGrid& grid)
-    : tree_(cells, [&grid] { return ViewOf(grid); }), server_(tree_, {}) {}  // cells have no default action
+    : tree_(cells, [&grid] { return StateOf(grid); }), server_(tree_, {}) {}  // cells have no default action
 
 bool GridAccessibility::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                       LRESULT& result) {

@@ -9,6 +9,7 @@
 
 #include "app/item_tooltip.h"
 #include "win32/dc_scopes.h"
+#include "win32/scroll_request.h"
 
 namespace vantrel::win32 {
 namespace {
@@ -222,37 +223,9 @@ void GroupBar::ScrollTo(int offset) {
 void GroupBar::OnVScroll(int request) {
   RECT client{};
   GetClientRect(Handle(), &client);
-  switch (request) {
-    case SB_LINEUP:
-      ScrollTo(scroll_ - kLineScrollPixels);
-      break;
-    case SB_LINEDOWN:
-      ScrollTo(scroll_ + kLineScrollPixels);
-      break;
-    case SB_PAGEUP:
-      ScrollTo(scroll_ - client.bottom);
-      break;
-    case SB_PAGEDOWN:
-      ScrollTo(scroll_ + client.bottom);
-      break;
-    case SB_TOP:
-      ScrollTo(0);
-      break;
-    case SB_BOTTOM:
-      ScrollTo(layout_.MaxScroll());
-      break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-      SCROLLINFO info{};
-      info.cbSize = sizeof(info);
-      info.fMask = SIF_TRACKPOS;
-      GetScrollInfo(Handle(), SB_VERT, &info);
-      ScrollTo(info.nTrackPos);
-      break;
-    }
-    default:
-      break;
-  }
+  const std::optional<long long> target = RequestedScrollPosition(
+      Handle(), request, scroll_, {kLineScrollPixels, client.bottom, layout_.MaxScroll()});
+  if (target) ScrollTo(static_cast<int>(*target));
 }
 
 PanelHit GroupBar::HitAt(int x, int y) const { return layout_.HitTest(x, y, scroll_); }

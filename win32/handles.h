@@ -1,5 +1,5 @@
 #pragma once
-// RAII owners for the Win32 handles and GDI objects the program creates.
+// RAII owners for the Win32 handles, modules and GDI objects the program creates.
 #include <windows.h>
 
 #include <memory>
@@ -24,6 +24,13 @@ struct KernelHandleDeleter {
   }
 };
 using UniqueHandle = std::unique_ptr<void, KernelHandleDeleter>;
+
+struct ModuleDeleter {
+  void operator()(HMODULE module) const {
+    if (module != nullptr) FreeLibrary(module);
+  }
+};
+using UniqueModule = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleDeleter>;
 
 // Arial at the given character height (negative: the height without the
 // internal leading), ANSI character set.

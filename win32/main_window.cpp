@@ -32,15 +32,7 @@ void MainWindow::Create(TForm1& form) {
                           LoadIconA(instance, "MAINICON")},
               0, kWindowStyle, frame, nullptr, 0);
   SetWindowTextA(Handle(), "Form1");
-  try {
-    CreateControls(form);
-  } catch (...) {
-    // The controls' objects go while their windows exist, then the window.
-    groupBar_.reset();
-    listView_.reset();
-    DestroyOwned();
-    throw;
-  }
+  Complete([&] { CreateControls(form); });
   form_ = &form;
   ui_.SetOwner(Handle());
 
@@ -58,9 +50,10 @@ void MainWindow::CreateControls(TForm1& form) {
                         kLabel1Id, boldFont_.get());
   lblcount_ = CreateChild("STATIC", "lblcount", SS_OWNERDRAW, RECT{407, 8, 407 + 95, 8 + 15},
                           kCountLabelId, boldFont_.get());
-  listView_ = std::make_unique<EntryListView>(Handle(), RECT{8, 29, 8 + 494, 29 + 500}, kListViewId,
-                                              form.Entries());
-  SendMessageA(listView_->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  listView_ = std::make_unique<EntryListView>(
+      CreateChild(WC_LISTVIEWA, "", EntryListView::kStyle, RECT{8, 29, 8 + 494, 29 + 500},
+                  kListViewId, font_.get(), EntryListView::kExStyle),
+      form.Entries());
   groupBar_ = std::make_unique<GroupBar>(Handle(), RECT{509, 29, 509 + 231, 29 + 500},
                                          form.RzGroupBar1,
                                          [this](GroupItem& item) { form_->ClickItem(item); });

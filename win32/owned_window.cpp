@@ -69,8 +69,8 @@ void OwnedWindow::CreateOwned(const WindowClass& windowClass, DWORD exStyle, DWO
 }
 
 HWND OwnedWindow::CreateChild(const char* className, const char* text, DWORD style,
-                              const RECT& bounds, int id, HFONT font) {
-  const HWND child = CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, bounds.left,
+                              const RECT& bounds, int id, HFONT font, DWORD exStyle) {
+  const HWND child = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, bounds.left,
                                      bounds.top, bounds.right - bounds.left,
                                      bounds.bottom - bounds.top, hwnd_,
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),

@@ -57,15 +57,18 @@ class OwnedWindow {
                    const RECT& bounds, HWND parent, int id);
   // A child control at `bounds` with this font; throws when it cannot be made.
   HWND CreateChild(const char* className, const char* text, DWORD style, const RECT& bounds,
-                   int id, HFONT font);
+                   int id, HFONT font, DWORD exStyle = 0);
   // Builds the rest of the window; on failure no window is left, and the
   // object lets go of it first, so its half-built members get no messages.
+  // WindowGone then tells it, as any other end of the window does, so that
+  // nothing keeps a handle of the controls that went with it.
   template <class Build>
   void Complete(Build&& build) {
     try {
       build();
     } catch (...) {
       DestroyOwned();
+      WindowGone();
       throw;
     }
   }

@@ -9,6 +9,7 @@
 #include "entries/entry_columns.h"
 #include "entries/grid_keys.h"
 #include "win32/dc_scopes.h"
+#include "win32/scroll_request.h"
 
 namespace vantrel::win32 {
 namespace {
@@ -67,21 +68,10 @@ StringGrid::~StringGrid() {
   if (editor_ != nullptr) RemoveWindowSubclass(editor_, &StringGrid::EditorProc, 0);
 }
 
-std::size_t StringGrid::VisibleRows() const {
+GridGeometry StringGrid::Geometry() const {
   RECT client{};
   GetClientRect(Handle(), &client);
-  const int below = client.bottom - kRowPitch;
-  return below > kRowPitch ? static_cast<std::size_t>(below / kRowPitch) : 1;
-}
-
-std::size_t StringGrid::MaxTopRow() const {
-  const std::size_t rows = LastRow();
-  const std::size_t visible = VisibleRows();
-  return rows > visible ? rows - visible + 1 : 1;
-}
-
-int StringGrid::ColumnLeft(std::size_t column) const {
-  return column == 0 ? 0 : kEntryColumns[0].width + kLineWidth;
+  return GridGeometry(cells_.RowCount(), topRow_, client.right, client.bottom);
 }
 
 void StringGrid::MoveTo(std::size_t row, std::size_t column) {
@@ -95,7 +85,7 @@ void StringGrid::MoveTo(std::size_t row, std::size_t column) {
 }
 
 void StringGrid::ScrollTo(std::size_t topRow) {
-  topRow = std::clamp<std::size_t>(topRow, 1, MaxTopRow());
+  topRow = std::clamp<std::size_t>(topRow, 1, Geometry().MaxTopRow());
   if (topRow == topRow_) return;
   topRow_ = topRow;
   UpdateScrollBar();
@@ -104,10 +94,11 @@ void StringGrid::ScrollTo(std::size_t topRow) {
 }
 
 void StringGrid::ScrollIntoView() {
+  const std::size_t visible = VisibleRows();
   if (row_ < topRow_) {
     ScrollTo(row_);
-  } else if (row_ >= topRow_ + VisibleRows()) {
-    ScrollTo(row_ - VisibleRows() + 1);
+  } else if (row_ >= topRow_ + visible) {
+    ScrollTo(row_ - visible + 1);
   }
 }
 
@@ -124,19 +115,17 @@ void StringGrid::UpdateScrollBar() {
 
 void StringGrid::PlaceEditor() {
   if (editor_ == nullptr) return;
-  RECT client{};
-  GetClientRect(Handle(), &client);
+  const GridGeometry geometry = Geometry();
   // Out of view the editor keeps the focus but stands outside the client
   // area, which hides it; the next key brings the cell back into view.
   constexpr int kAway = -10000;
   int left = kAway, top = kAway;
-  if (row_ >= topRow_ && row_ - topRow_ < VisibleRows() + 1) {
-    left = ColumnLeft(column_);
-    top = static_cast<int>(row_ - topRow_ + 1) * kRowPitch;
+  if (geometry.InView(row_)) {
+    left = GridGeometry::ColumnLeft(column_);
+    top = static_cast<int>(geometry.RowTop(row_));
   }
-  if (top >= client.bottom) left = top = kAway;
-  SetWindowPos(editor_, nullptr, left, top, kEntryColumns[column_].width, kRowHeight,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(editor_, nullptr, left, top, GridGeometry::ColumnWidth(column_),
+               GridGeometry::kRowHeight, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void StringGrid::LoadEditor() {
@@ -165,16 +154,16 @@ void StringGrid::Paint() {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
 
-  const int right = ColumnLeft(1) + kEntryColumns[1].width;
+  const GridGeometry geometry = Geometry();
   std::size_t painted = 0;
-  int top = 0;
   // The header, then the entry rows from the top row on, until the bottom.
-  for (std::size_t row = 0; row <= LastRow() && top < client.bottom;
+  for (std::size_t row = 0; row <= LastRow() && geometry.RowTop(row) < client.bottom;
        row = row == 0 ? topRow_ : row + 1) {
     const bool fixed = row == 0;
+    const int top = static_cast<int>(geometry.RowTop(row));
     for (std::size_t column = 0; column < kColumns; ++column) {
-      const int left = ColumnLeft(column);
-      RECT cell{left, top, left + kEntryColumns[column].width, top + kRowHeight};
+      const int left = GridGeometry::ColumnLeft(column);
+      RECT cell{left, top, left + GridGeometry::ColumnWidth(column), top + GridGeometry::kRowHeight};
       FillRect(dc, &cell, GetSysColorBrush(fixed ? COLOR_BTNFACE : COLOR_WINDOW));
       const std::string_view text = cells_.Cell(row, column);
       ExtTextOutA(dc, cell.left + kTextInset, cell.top + kTextInset, ETO_CLIPPED, &cell,
@@ -182,51 +171,26 @@ void StringGrid::Paint() {
                   nullptr);
       // The line right of the cell and the one below it.
       const int line = fixed ? COLOR_BTNSHADOW : COLOR_BTNFACE;
-      FillSolid(dc, cell.right, top, cell.right + kLineWidth, top + kRowPitch, line);
-      FillSolid(dc, left, cell.bottom, cell.right, cell.bottom + kLineWidth, line);
+      FillSolid(dc, cell.right, top, cell.right + GridGeometry::kLineWidth,
+                top + GridGeometry::kRowPitch, line);
+      FillSolid(dc, left, cell.bottom, cell.right, cell.bottom + GridGeometry::kLineWidth, line);
     }
-    top += kRowPitch;
     ++painted;
   }
   // The header stands out from the rows below it.
-  FillSolid(dc, 0, kRowHeight, right, kRowPitch, COLOR_BTNSHADOW);
+  FillSolid(dc, 0, GridGeometry::kRowHeight, GridGeometry::CellsRight(), GridGeometry::kRowPitch,
+            COLOR_BTNSHADOW);
   lastPaintedRows_ = painted;
   canvas.CopyTo(paint.Dc());
 }
 
 void StringGrid::OnVScroll(int request) {
-  const std::size_t page = VisibleRows();
-  switch (request) {
-    case SB_LINEUP:
-      ScrollTo(topRow_ > 1 ? topRow_ - 1 : 1);
-      break;
-    case SB_LINEDOWN:
-      ScrollTo(topRow_ + 1);
-      break;
-    case SB_PAGEUP:
-      ScrollTo(topRow_ > page ? topRow_ - page : 1);
-      break;
-    case SB_PAGEDOWN:
-      ScrollTo(topRow_ + page);
-      break;
-    case SB_TOP:
-      ScrollTo(1);
-      break;
-    case SB_BOTTOM:
-      ScrollTo(MaxTopRow());
-      break;
-    case SB_THUMBTRACK:  // the rows follow the box while it is dragged
-    case SB_THUMBPOSITION: {
-      SCROLLINFO info{};
-      info.cbSize = sizeof(info);
-      info.fMask = SIF_TRACKPOS;
-      GetScrollInfo(Handle(), SB_VERT, &info);
-      ScrollTo(static_cast<std::size_t>(std::max(info.nTrackPos, 0)) + 1);
-      break;
-    }
-    default:
-      break;
-  }
+  const GridGeometry geometry = Geometry();
+  // The scroll bar counts from 0 for entry row 1.
+  const std::optional<long long> target = RequestedScrollPosition(
+      Handle(), request, static_cast<long long>(topRow_) - 1,
+      {1, static_cast<long long>(geometry.VisibleRows()), static_cast<long long>(geometry.MaxTopRow()) - 1});
+  if (target) ScrollTo(static_cast<std::size_t>(std::max(*target, 0LL)) + 1);
 }
 
 void StringGrid::OnWheel(int delta) {
@@ -239,10 +203,11 @@ void StringGrid::OnWheel(int delta) {
 }
 
 void StringGrid::OnClick(int x, int y) {
-  if (y < kRowPitch || x >= ColumnLeft(1) + kEntryColumns[1].width) return;  // header, margin
-  const std::size_t row = topRow_ + static_cast<std::size_t>(y / kRowPitch) - 1;
-  if (row > LastRow()) return;
-  MoveTo(row, x < ColumnLeft(1) ? 0 : 1);
+  const std::optional<GridHit> hit = Geometry().At(x, y);
+  // Not on the header, below the last row or right of the cells; the line
+  // between the two cells goes with the first.
+  if (!hit || hit->row == 0 || x >= GridGeometry::CellsRight()) return;
+  MoveTo(hit->row, hit->column.value_or(0));
   SetFocus(editor_);
 }
 

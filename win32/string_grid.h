@@ -7,6 +7,7 @@
 
 #include <cstddef>
 
+#include "entries/grid_geometry.h"
 #include "platform/grid_cells.h"
 #include "win32/grid_accessibility.h"
 #include "win32/owned_window.h"
@@ -15,9 +16,6 @@ namespace vantrel::win32 {
 
 class StringGrid : public OwnedWindow {
  public:
-  static constexpr int kRowHeight = 18;
-  static constexpr int kLineWidth = 1;
-  static constexpr int kRowPitch = kRowHeight + kLineWidth;
   static constexpr int kWheelRows = 3;
 
   StringGrid(HWND parent, const RECT& bounds, int id, GridCells& cells, HFONT font);
@@ -32,7 +30,7 @@ class StringGrid : public OwnedWindow {
   std::size_t Column() const { return column_; }
   std::size_t TopRow() const { return topRow_; }
   // Entry rows that fit wholly below the header.
-  std::size_t VisibleRows() const;
+  std::size_t VisibleRows() const { return Geometry().VisibleRows(); }
   // Rows drawn by the last paint, the header included.
   std::size_t LastPaintedRows() const { return lastPaintedRows_; }
 
@@ -61,8 +59,8 @@ class StringGrid : public OwnedWindow {
   void ScrollIntoView();
 
   std::size_t LastRow() const { return cells_.RowCount() - 1; }
-  std::size_t MaxTopRow() const;
-  int ColumnLeft(std::size_t column) const;
+  // Where the rows and cells are, scrolled as now.
+  GridGeometry Geometry() const;
 
   HWND editor_ = nullptr;
   GridCells& cells_;

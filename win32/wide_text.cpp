@@ -2,16 +2,10 @@
 
 #include <windows.h>
 
-#include <climits>
-#include <stdexcept>
+#include "win32/text_length.h"
 
 namespace vantrel::win32 {
 namespace {
-
-int CheckedLength(std::size_t size) {
-  if (size > static_cast<std::size_t>(INT_MAX)) throw std::length_error("Text too long");
-  return static_cast<int>(size);
-}
 
 // Bytes that are no valid UTF-8 become U+FFFD rather than being dropped.
 std::wstring Widen(UINT codePage, std::string_view text) {

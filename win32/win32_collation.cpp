@@ -7,16 +7,15 @@
 #include <stdexcept>
 #include <vector>
 
+#include "win32/text_length.h"
+
 namespace vantrel::win32 {
 namespace {
 
 constexpr DWORD kCompareFlags = NORM_IGNORECASE;
 constexpr DWORD kSortKeyFlags = LCMAP_SORTKEY | NORM_IGNORECASE;
 
-int LengthOf(std::string_view text) {
-  if (text.size() > INT_MAX) throw std::length_error("Text too long to compare");
-  return static_cast<int>(text.size());
-}
+int LengthOf(std::string_view text) { return CheckedLength(text.size(), "Text too long to compare"); }
 
 // The text in UTF-16, on the stack when short.
 class Wide {

@@ -2,20 +2,9 @@
 
 #include <windows.h>
 
-#include <memory>
-#include <type_traits>
+#include "win32/handles.h"
 
 namespace vantrel::win32 {
-namespace {
-
-struct ModuleDeleter {
-  void operator()(HMODULE module) const {
-    if (module != nullptr) FreeLibrary(module);
-  }
-};
-using UniqueModule = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleDeleter>;
-
-}  // namespace
 
 bool Win32ResolverCache::TryFlush() {
   // Never imported: the program runs elevated, and only the system folder's

@@ -7,6 +7,7 @@
 
 #include "app/grid_accessible_tree.h"
 #include "entries/entry_grid.h"
+#include "entries/grid_geometry.h"
 #include "app/panel_accessible_tree.h"
 #include "app/tform1.h"
 
@@ -184,20 +185,23 @@ TEST(AccessibleTree, NavigationStaysAmongSiblingsAndChildIdsNameEveryPart) {
   EXPECT_EQ(ResolveChildId(tree, {1, 0, 0}, EventChildId({2, 0, 0})), std::nullopt);
 }
 
-// A grid in edit mode over `rows` entries, its view as the window reports it.
+// A grid in edit mode over `rows` entries, in a window with room for the
+// header and five rows, its state as the window reports it.
 struct Grid {
   explicit Grid(std::size_t rows) {
     for (std::size_t i = 0; i < rows; ++i) list.Append("10.0.0." + std::to_string(i + 1), "host" + std::to_string(i + 1));
     cells.Forminit(1);
     cells.FillFrom(list);
-    view.clientWidth = 492;
-    view.clientHeight = 19 * 6;  // the header and five rows
-    view.columnWidths = {120, 352};
+    state.clientWidth = 492;
+    state.clientHeight = GridGeometry::kRowPitch * 6;
+  }
+  GridGeometry Geometry() const {
+    return GridGeometry(cells.RowCount(), state.topRow, state.clientWidth, state.clientHeight);
   }
   EntryList list;
   EntryGrid cells;
-  GridView view;
-  GridAccessibleTree tree{cells, [this] { return view; }};
+  GridState state;
+  GridAccessibleTree tree{cells, [this] { return state; }};
 };
 
 TEST(GridAccessibleTree, ATableOfRowsWhoseCellsAreNamedByTheirTextAndColumn) {
@@ -223,34 +227,57 @@ TEST(GridAccessibleTree, ATableOfRowsWhoseCellsAreNamedByTheirTextAndColumn) {
 
 TEST(GridAccessibleTree, TheFocusedCellIsTheEditorsWhileItHasTheFocus) {
   Grid grid(3);
-  grid.view.currentRow = 2;
-  grid.view.currentColumn = 1;
+  grid.state.currentRow = 2;
+  grid.state.currentColumn = 1;
   EXPECT_EQ(grid.tree.Focus(), std::nullopt);
   EXPECT_EQ(grid.tree.Describe({2, 2, 1}).states, kAccessibleFocusable);
-  grid.view.editorFocused = true;
+  grid.state.editorFocused = true;
   EXPECT_EQ(grid.tree.Focus(), (AccessiblePath{2, 2, 1}));
   EXPECT_EQ(grid.tree.Describe({2, 2, 1}).states, kAccessibleFocusable | kAccessibleFocused);
   EXPECT_EQ(grid.tree.Describe({2, 2, 0}).states, kAccessibleFocusable);
 }
 
-TEST(GridAccessibleTree, PlacesFollowScrollingWithoutWorkPerRow) {
+// The tree tells the places the grid draws at (see grid_geometry_test.cpp).
+TEST(GridAccessibleTree, PlacesAreTheGridsOwnAfterScrollingToo) {
   Grid grid(100'000);
-  grid.view.topRow = 99'990;
+  grid.state.topRow = 99'990;
+  const GridGeometry geometry = grid.Geometry();
   const AccessibleTree& tree = grid.tree;
   EXPECT_EQ(tree.ChildCount({}), 100'001u);
-  EXPECT_EQ(tree.Describe({2, 0, 0}).location, (PanelRect{0, 0, 120, 18}));      // header stays
-  EXPECT_EQ(tree.Describe({2, 99'990, 1}).location, (PanelRect{121, 19, 473, 37}));  // below it
+  EXPECT_EQ(tree.Describe({}).location, (PanelRect{0, 0, 492, GridGeometry::kRowPitch * 6}));
+  const auto cellBox = [&](std::size_t row, std::size_t column) {
+    const int left = GridGeometry::ColumnLeft(column);
+    const int top = static_cast<int>(geometry.RowTop(row));
+    return PanelRect{left, top, left + GridGeometry::ColumnWidth(column), top + GridGeometry::kRowHeight};
+  };
+  for (const std::size_t row : {std::size_t{0}, std::size_t{99'990}, std::size_t{99'994}}) {
+    for (const std::size_t column : {0u, 1u}) EXPECT_EQ(tree.Describe({2, row, column}).location, cellBox(row, column));
+    const PanelRect rowBox = tree.Describe({1, row, 0}).location;
+    EXPECT_EQ(rowBox.top, cellBox(row, 0).top);
+    EXPECT_EQ(rowBox.right, GridGeometry::CellsRight());
+  }
   EXPECT_EQ(tree.Describe({2, 99'991, 0}).name, "10.0.0.99991");
-  EXPECT_TRUE(tree.Describe({1, 5, 0}).states & kAccessibleOffscreen);           // scrolled above
-  EXPECT_TRUE(tree.Describe({1, 99'995, 0}).states & kAccessibleOffscreen);     // below the view
-  EXPECT_FALSE(tree.Describe({1, 99'994, 0}).states & kAccessibleOffscreen);
+  // A row far above keeps a place the screen reader can take, off the screen.
+  EXPECT_LT(tree.Describe({1, 5, 0}).location.top, 0);
+  for (const std::size_t row : {std::size_t{0}, std::size_t{5}, std::size_t{99'989}, std::size_t{99'990},
+                                std::size_t{99'994}, std::size_t{99'995}}) {
+    EXPECT_EQ((tree.Describe({1, row, 0}).states & kAccessibleOffscreen) != 0, !geometry.InView(row)) << row;
+    EXPECT_EQ((tree.Describe({2, row, 1}).states & kAccessibleOffscreen) != 0, !geometry.InView(row)) << row;
+  }
 
   EXPECT_EQ(tree.HitTest(130, 45), (AccessiblePath{2, 99'991, 1}));
   EXPECT_EQ(tree.HitTest(10, 5), (AccessiblePath{2, 0, 0}));
+  EXPECT_EQ(tree.HitTest(120, 45), (AccessiblePath{1, 99'991, 0}));  // on the line between the cells
   EXPECT_EQ(tree.HitTest(480, 45), (AccessiblePath{1, 99'991, 0}));  // right of the cells
-  EXPECT_EQ(tree.HitTest(10, 200), std::nullopt);
+  EXPECT_EQ(tree.HitTest(10, 200), std::nullopt);                   // outside the window
   const AccessiblePath deep{2, 99'991, 1};
   EXPECT_EQ(ResolveChildId(tree, {}, EventChildId(deep)), deep);
+}
+
+TEST(GridAccessibleTree, BelowTheLastRowIsTheTableItself) {
+  Grid grid(2);
+  EXPECT_EQ(grid.tree.HitTest(10, GridGeometry::kRowPitch * 2 + 5), (AccessiblePath{2, 2, 0}));
+  EXPECT_EQ(grid.tree.HitTest(10, GridGeometry::kRowPitch * 3 + 5), (AccessiblePath{}));
 }
 
 }  // namespace

@@ -268,6 +268,51 @@ TEST_F(EntryGridDialogTest, ALongListDrawsOnlyTheRowsInView) {
   EXPECT_EQ(cells.Cell(1, 0), "9");
 }
 
+TEST_F(EntryGridDialogTest, TheScrollBarStepsByLinesAndPagesAndAClickTakesTheCellUnderIt) {
+  EntryList list;
+  for (int i = 0; i < 100; ++i) list.Append("10.0.0." + std::to_string(i + 1), "host" + std::to_string(i + 1));
+  cells.FillFrom(list);
+  auto dialog = ShowDialog(1);
+  StringGrid& grid = dialog->grid();
+  ASSERT_EQ(grid.VisibleRows(), 23u);
+  const auto scroll = [&](int request) {
+    SendMessageA(grid.Handle(), WM_VSCROLL, static_cast<WPARAM>(request), 0);
+    return grid.TopRow();
+  };
+  EXPECT_EQ(scroll(SB_LINEUP), 1u);  // stays at the top
+  EXPECT_EQ(scroll(SB_LINEDOWN), 2u);
+  EXPECT_EQ(scroll(SB_PAGEDOWN), 25u);
+  EXPECT_EQ(scroll(SB_PAGEUP), 2u);
+  EXPECT_EQ(scroll(SB_PAGEUP), 1u);
+  EXPECT_EQ(scroll(SB_BOTTOM), 78u);  // the last row at the bottom
+  EXPECT_EQ(scroll(SB_PAGEDOWN), 78u);
+  EXPECT_EQ(scroll(SB_LINEDOWN), 78u);
+  EXPECT_EQ(scroll(SB_LINEUP), 77u);
+  EXPECT_EQ(scroll(SB_TOP), 1u);
+  scroll(SB_PAGEDOWN);
+
+  // The second row below the header, scrolled to row 24 on top.
+  const auto click = [&](int x, int y) {
+    SendMessageA(grid.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageA(grid.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    return std::pair{grid.Row(), grid.Column()};
+  };
+  const int second = 2 * GridGeometry::kRowPitch + 5;
+  EXPECT_EQ(click(GridGeometry::ColumnLeft(1) + 5, second), (std::pair<std::size_t, std::size_t>{25, 1}));
+  EXPECT_EQ(GetFocus(), grid.Editor());
+  EXPECT_EQ(click(GridGeometry::ColumnLeft(1) - 1, 5 * GridGeometry::kRowPitch),  // the line between
+            (std::pair<std::size_t, std::size_t>{28, 0}));
+  EXPECT_EQ(click(10, 5), (std::pair<std::size_t, std::size_t>{28, 0}));  // the header: nothing
+  EXPECT_EQ(click(GridGeometry::CellsRight() + 2, second),                // right of the cells: nothing
+            (std::pair<std::size_t, std::size_t>{28, 0}));
+  EXPECT_EQ(grid.TopRow(), 24u);
+  RECT editor{};
+  GetWindowRect(grid.Editor(), &editor);
+  MapWindowPoints(nullptr, grid.Handle(), reinterpret_cast<POINT*>(&editor), 2);
+  EXPECT_EQ(editor.left, 0);
+  EXPECT_EQ(editor.top, 5 * GridGeometry::kRowPitch);
+}
+
 TEST_F(EntryGridDialogTest, TheRowsFollowTheScrollBoxWhileItIsDragged) {
   EntryList list;
   for (int i = 0; i < 10000; ++i) list.Append("10.0.0.1", "host" + std::to_string(i));

@@ -115,6 +115,8 @@ TEST_F(WindowLifetimeTest, TheMainWindowWithItsListViewAndPanel) {
       [&] {
         if (made && made->Handle() != nullptr) {
           EXPECT_NE(made->PanelWindow(), nullptr);
+        } else if (made) {
+          EXPECT_EQ(made->lvhosts(), nullptr);  // no handle kept of a control that went
         }
         made.reset();
       });
