@@ -25,6 +25,13 @@ struct KernelHandleDeleter {
 };
 using UniqueHandle = std::unique_ptr<void, KernelHandleDeleter>;
 
+struct FindHandleDeleter {
+  void operator()(HANDLE handle) const {
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) FindClose(handle);
+  }
+};
+using UniqueFind = std::unique_ptr<void, FindHandleDeleter>;
+
 // Arial at the given character height (negative: the height without the
 // internal leading), ANSI character set.
 inline UniqueFont MakeArial(int height, bool bold, bool underlined = false) {
