@@ -136,7 +136,7 @@ Outcome WriteFileSafely(FileSystem& files, const std::string& target,
 
   // From here a killed process leaves nothing. A file system that cannot
   // mark the file still has it removed on every failure the program lives
-  // through; only then is there no mark to clear before it is renamed.
+  // through, and has no mark to clear before the rename.
   const bool marked = temp.File().MarkForDeletion(true);
   const bool written = writeContent(temp.File()) && temp.File().Flush() &&
                        (!marked || temp.File().MarkForDeletion(false));
