@@ -78,6 +78,7 @@ class UnsyncedFileSystem : public PosixFileSystem {
       std::unique_ptr<WritableFile> file;
       std::size_t Write(const char* data, std::size_t size) override { return file->Write(data, size); }
       bool Flush() override { return true; }
+      bool MarkForDeletion(bool marked) override { return file->MarkForDeletion(marked); }
     };
     auto inner = PosixFileSystem::CreateNew(path, error);
     if (!inner) return nullptr;

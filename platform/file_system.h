@@ -2,10 +2,12 @@
 // File-system seam: everything the program does to files goes through here.
 // Paths and failure texts are UTF-8, so any folder or file name works;
 // contents are bytes.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vantrel {
 
@@ -23,6 +25,9 @@ class WritableFile {
   virtual std::size_t Write(const char* data, std::size_t size) = 0;
   // Pushes buffered bytes to the disk. A full disk may only show up here.
   virtual bool Flush() = 0;
+  // While marked, the file goes when it is closed, also when the process is
+  // killed or crashes. False when the mark cannot be set or cleared.
+  virtual bool MarkForDeletion(bool marked) = 0;
 };
 
 // A file opened for reading with no sharing, so that no other program can
@@ -62,6 +67,18 @@ class FileSystem {
                            std::string& error) = 0;
 
   virtual bool RemoveFile(const std::string& path) = 0;
+
+  // The files directly in `folder` (a path through its closing separator,
+  // as SplitPath gives it; empty for the current folder) whose names begin
+  // with `prefix` and end with `suffix`, as full paths. Nothing on failure.
+  virtual std::vector<std::string> FindFiles(const std::string& folder, const std::string& prefix,
+                                             const std::string& suffix) = 0;
+
+  // Removes a file that was left behind: not when a program holds it open,
+  // when it is marked for deletion already, or when it was written within
+  // the last `quiet` stretch of time (it may be a write just taking its
+  // target's place). Tells whether it went.
+  virtual bool RemoveAbandoned(const std::string& path, std::chrono::seconds quiet) = 0;
 
   // Opens an existing file for reading with no sharing: while it is open,
   // another program can neither open it nor hold it open already.

@@ -10,6 +10,14 @@
 namespace vantrel {
 namespace {
 
+constexpr std::string_view kTemporaryPrefix = "~vantrel-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr std::size_t kTokenDigits = 12;
+// A write that is taking its target's place no longer holds its temporary
+// file open, but it is done within the retry budget of about a second; a
+// leftover is one that nobody has written for far longer than that.
+constexpr std::chrono::seconds kAbandonedAfter{60};
+
 std::string CannotCreate(const std::string& target, const std::string& reason) {
   return "Cannot create file \"" + target + "\". " + reason;
 }
@@ -22,13 +30,41 @@ std::string TemporaryNameBeside(const std::string& target) {
   const auto ticks = static_cast<std::uint64_t>(
       std::chrono::steady_clock::now().time_since_epoch().count());
   std::uint64_t token = ticks * 0x9E3779B97F4A7C15ull ^ ++calls;
-  std::string hex(12, '0');
+  std::string hex(kTokenDigits, '0');
   for (char& digit : hex) {
     digit = "0123456789abcdef"[token & 0xF];
     token >>= 4;
   }
-  return std::string(SplitPath(target, FolderEnd::BackslashSlashOrColon).folder) + "~vantrel-" +
-         hex + ".tmp";
+  return std::string(SplitPath(target, FolderEnd::BackslashSlashOrColon).folder) +
+         std::string(kTemporaryPrefix) + hex + std::string(kTemporarySuffix);
+}
+
+// Exactly the names TemporaryNameBeside gives, and no other file's.
+bool IsTemporaryName(std::string_view name) {
+  if (name.size() != kTemporaryPrefix.size() + kTokenDigits + kTemporarySuffix.size() ||
+      name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix ||
+      name.substr(name.size() - kTemporarySuffix.size()) != kTemporarySuffix)
+    return false;
+  const std::string_view token = name.substr(kTemporaryPrefix.size(), kTokenDigits);
+  return token.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// A killed write leaves nothing (its temporary file is marked for deletion),
+// but a power cut leaves the file: the next write into the folder removes
+// it, once its own bytes are in place. A write still running holds its own
+// open, or has just written it. Failing here is no failure of the write, so
+// nothing leaves.
+void RemoveLeftovers(FileSystem& files, std::string_view folder) noexcept {
+  try {
+    const std::string folderText(folder);
+    for (const std::string& path : files.FindFiles(folderText, std::string(kTemporaryPrefix),
+                                                   std::string(kTemporarySuffix))) {
+      const std::string_view view(path);
+      if (view.substr(0, folder.size()) == folder && IsTemporaryName(view.substr(folder.size())))
+        files.RemoveAbandoned(path, kAbandonedAfter);
+    }
+  } catch (...) {
+  }
 }
 
 // Creates the temporary file; a name that happens to be taken is no failure,
@@ -98,7 +134,12 @@ Outcome WriteFileSafely(FileSystem& files, const std::string& target,
   // exception such as running out of memory in either), the temporary file goes.
   TemporaryFile temp(files, tempName, std::move(created));
 
-  const bool written = writeContent(temp.File()) && temp.File().Flush();
+  // From here a killed process leaves nothing. A file system that cannot
+  // mark the file still has it removed on every failure the program lives
+  // through, and has no mark to clear before the rename.
+  const bool marked = temp.File().MarkForDeletion(true);
+  const bool written = writeContent(temp.File()) && temp.File().Flush() &&
+                       (!marked || temp.File().MarkForDeletion(false));
   temp.Close();
   if (!written) return Outcome::Failure("Stream write error");
   if (!files.ReplaceWith(target, tempName, error)) return Outcome::Failure(CannotCreate(target, error));
@@ -107,6 +148,7 @@ Outcome WriteFileSafely(FileSystem& files, const std::string& target,
   // place either way, so a failure here is not reported as a failed write.
   // New content is marked for the next backup, as an overwrite would be.
   if (existed) files.SetAttributes(target, oldAttributes | kAttributeArchive);
+  RemoveLeftovers(files, SplitPath(target, FolderEnd::BackslashSlashOrColon).folder);
   return Outcome::Success();
 }
 

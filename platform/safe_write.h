@@ -15,7 +15,8 @@ namespace vantrel {
 // keeps its attribute set. A failure reads "Cannot create file \"target\".
 // <system text>" when the target cannot be written or replaced, and "Stream
 // write error" when writing fails; either way the old target is untouched and
-// no temporary file is left behind.
+// no temporary file is left behind, not even by a process killed meanwhile.
+// Temporary files that a power cut left in the target's folder go first.
 Outcome WriteFileSafely(FileSystem& files, const std::string& target, std::string_view bytes);
 
 // The same, with the bytes written by `writeContent`, which returns false as

@@ -1,5 +1,6 @@
 #include "posix/posix_file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "posix/unique_fd.h"
 
@@ -38,7 +40,12 @@ void AdviseHugePages(char* data, std::size_t size) {
 
 class PosixWritableFile : public WritableFile {
  public:
-  explicit PosixWritableFile(UniqueFd fd) : fd_(std::move(fd)) {}
+  PosixWritableFile(UniqueFd fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
+  ~PosixWritableFile() override {
+    if (marked_) ::unlink(path_.c_str());
+  }
+  PosixWritableFile(const PosixWritableFile&) = delete;
+  PosixWritableFile& operator=(const PosixWritableFile&) = delete;
 
   std::size_t Write(const char* data, std::size_t size) override {
     std::size_t done = 0;
@@ -53,8 +60,15 @@ class PosixWritableFile : public WritableFile {
 
   bool Flush() override { return ::fsync(fd_.get()) == 0; }
 
+  bool MarkForDeletion(bool marked) override {
+    marked_ = marked;
+    return true;
+  }
+
  private:
   UniqueFd fd_;
+  std::string path_;
+  bool marked_ = false;
 };
 
 class PosixReadableFile : public ReadableFile {
@@ -163,7 +177,7 @@ std::unique_ptr<WritableFile> PosixFileSystem::CreateNew(const std::string& path
     error = LastError();
     return nullptr;
   }
-  return std::make_unique<PosixWritableFile>(std::move(fd));
+  return std::make_unique<PosixWritableFile>(std::move(fd), path);
 }
 
 bool PosixFileSystem::ReplaceWith(const std::string& target, const std::string& replacement,
@@ -176,6 +190,29 @@ bool PosixFileSystem::ReplaceWith(const std::string& target, const std::string& 
 }
 
 bool PosixFileSystem::RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+std::vector<std::string> PosixFileSystem::FindFiles(const std::string& folder,
+                                                    const std::string& prefix,
+                                                    const std::string& suffix) {
+  std::vector<std::string> found;
+  DIR* const listing = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (listing == nullptr) return found;
+  const std::unique_ptr<DIR, int (*)(DIR*)> closer(listing, ::closedir);
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view name(entry->d_name);
+    if (name.size() >= prefix.size() + suffix.size() && name.substr(0, prefix.size()) == prefix &&
+        name.substr(name.size() - suffix.size()) == suffix)
+      found.push_back(folder + std::string(name));
+  }
+  return found;
+}
+
+bool PosixFileSystem::RemoveAbandoned(const std::string& path, std::chrono::seconds quiet) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+  if (std::time(nullptr) - info.st_mtime < quiet.count()) return false;
+  return ::unlink(path.c_str()) == 0;
+}
 
 std::unique_ptr<ReadableFile> PosixFileSystem::OpenExclusive(const std::string& path,
                                                              std::string& error) {

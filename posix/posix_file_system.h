@@ -2,7 +2,9 @@
 // Linux stand-in of the file-system seam, for native tests and benchmarks.
 // Windows attributes map onto the mode bits: read-only means no write
 // permission bits, the folder bit means a directory, and regular files carry
-// the archive bit. Locks between programs have no equivalent here.
+// the archive bit. Locks between programs have no equivalent here, and a
+// file marked for deletion goes when it is closed, but not when the process
+// is killed.
 #include "platform/file_system.h"
 
 namespace vantrel {
@@ -17,6 +19,10 @@ class PosixFileSystem : public FileSystem {
   bool ReplaceWith(const std::string& target, const std::string& replacement,
                    std::string& error) override;
   bool RemoveFile(const std::string& path) override;
+  std::vector<std::string> FindFiles(const std::string& folder, const std::string& prefix,
+                                     const std::string& suffix) override;
+  // Who holds a file open cannot be told here: only its age counts.
+  bool RemoveAbandoned(const std::string& path, std::chrono::seconds quiet) override;
   // Linux has no sharing modes: the file is opened for reading only.
   std::unique_ptr<ReadableFile> OpenExclusive(const std::string& path, std::string& error) override;
 };

@@ -32,6 +32,13 @@ struct ModuleDeleter {
 };
 using UniqueModule = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleDeleter>;
 
+struct FindHandleDeleter {
+  void operator()(HANDLE handle) const {
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) FindClose(handle);
+  }
+};
+using UniqueFind = std::unique_ptr<void, FindHandleDeleter>;
+
 // Arial at the given character height (negative: the height without the
 // internal leading), ANSI character set.
 inline UniqueFont MakeArial(int height, bool bold, bool underlined = false) {

@@ -32,6 +32,18 @@ bool Fail(DWORD code, std::string& error) {
 
 bool Succeeded(DWORD code, std::string& error) { return code == ERROR_SUCCESS || Fail(code, error); }
 
+// The mark a file system without it refuses; the handle needs DELETE access.
+bool SetDeletion(HANDLE file, bool remove) {
+  FILE_DISPOSITION_INFO disposition{static_cast<BOOLEAN>(remove)};
+  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                    sizeof disposition) != FALSE;
+}
+
+// 100 ns ticks since 1601, as FILETIME counts them.
+ULONGLONG Ticks(const FILETIME& time) {
+  return (ULONGLONG{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+}
+
 class Win32WritableFile : public WritableFile {
  public:
   // Made before the file is created, so that nothing can fail once it exists.
@@ -49,6 +61,8 @@ class Win32WritableFile : public WritableFile {
   }
 
   bool Flush() override { return FlushFileBuffers(file_.get()) != FALSE; }
+
+  bool MarkForDeletion(bool marked) override { return SetDeletion(file_.get(), marked); }
 
  private:
   UniqueHandle file_;
@@ -113,12 +127,19 @@ DWORD Win32FileSystem::Move(const std::string& from, const std::string& to) {
   return WhileHeld([&] { return api_.Move(from, to); }, IsReplaceConflict);
 }
 
-// The backup holds the replaced bytes and may carry their read-only bit.
-void Win32FileSystem::RemoveBackup(const std::string& backup) {
-  api_.SetAttributes(backup, FILE_ATTRIBUTE_NORMAL);
-  const DWORD code = WhileHeld([&] { return api_.Delete(backup); }, IsReplaceConflict);
-  if (code != ERROR_SUCCESS && code != ERROR_FILE_NOT_FOUND)
-    MoveFileExW(WideFromUtf8(backup).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+// The backup holds the replaced bytes and may carry their read-only bit. It
+// runs once the new bytes are in place: a backup left over (a long path's
+// conversion out of memory included) is no failed write.
+void Win32FileSystem::RemoveBackup(const std::string& backup) noexcept {
+  try {
+    api_.SetAttributes(backup, FILE_ATTRIBUTE_NORMAL);
+    const DWORD code = WhileHeld([&] { return api_.Delete(backup); }, IsReplaceConflict);
+    if (code != ERROR_SUCCESS && code != ERROR_FILE_NOT_FOUND) {
+      const WidePath wideBackup(backup);
+      MoveFileExW(wideBackup.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    }
+  } catch (...) {
+  }
 }
 
 // A name beside `base` that no file has, for ReplaceFileW's backup.
@@ -196,7 +217,9 @@ std::unique_ptr<WritableFile> Win32FileSystem::CreateNew(const std::string& path
                                                          std::string& error) {
   auto writable = std::make_unique<Win32WritableFile>();
   UniqueHandle file;
-  if (!Succeeded(Open(file, path, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL), error))
+  // DELETE access lets the file be marked for deletion while it is written.
+  if (!Succeeded(Open(file, path, GENERIC_WRITE | DELETE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL),
+                 error))
     return nullptr;
   writable->Adopt(std::move(file));
   return writable;
@@ -232,6 +255,39 @@ bool Win32FileSystem::ReplaceWith(const std::string& target, const std::string& 
 bool Win32FileSystem::RemoveFile(const std::string& path) {
   // A scanner may still hold a file that was just closed.
   return WhileHeld([&] { return api_.Delete(path); }, IsSharingConflict) == ERROR_SUCCESS;
+}
+
+std::vector<std::string> Win32FileSystem::FindFiles(const std::string& folder,
+                                                    const std::string& prefix,
+                                                    const std::string& suffix) {
+  std::vector<std::string> found;
+  const WidePath pattern(folder + prefix + "*" + suffix);
+  WIN32_FIND_DATAW entry{};
+  const UniqueFind search(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
+                                           FindExSearchNameMatch, nullptr, 0));
+  if (search.get() == INVALID_HANDLE_VALUE) return found;
+  do {
+    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+      found.push_back(folder + Utf8FromWide(entry.cFileName));
+  } while (FindNextFileW(search.get(), &entry));
+  return found;
+}
+
+bool Win32FileSystem::RemoveAbandoned(const std::string& path, std::chrono::seconds quiet) {
+  // No sharing and no waiting: any other handle (a running write's own)
+  // makes the open fail at once, and so does a pending deletion. A link is
+  // removed itself, never what it points to.
+  UniqueHandle file;
+  if (api_.Open(path, DELETE | FILE_READ_ATTRIBUTES, 0, OPEN_EXISTING,
+                FILE_FLAG_OPEN_REPARSE_POINT, file) != ERROR_SUCCESS)
+    return false;
+  FILETIME written{};
+  FILETIME now{};
+  if (!GetFileTime(file.get(), nullptr, nullptr, &written)) return false;
+  GetSystemTimeAsFileTime(&now);
+  const auto quietTicks = static_cast<ULONGLONG>(quiet.count()) * 10'000'000u;
+  if (Ticks(now) < Ticks(written) + quietTicks) return false;
+  return SetDeletion(file.get(), true);
 }
 
 std::unique_ptr<ReadableFile> Win32FileSystem::OpenExclusive(const std::string& path,

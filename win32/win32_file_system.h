@@ -4,6 +4,7 @@
 // waited out for about a second, with growing pauses, before they count as
 // failures; every other error fails at once.
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/held_file_retry.h"
@@ -28,6 +29,9 @@ class Win32FileSystem : public FileSystem {
   bool ReplaceWith(const std::string& target, const std::string& replacement,
                    std::string& error) override;
   bool RemoveFile(const std::string& path) override;
+  std::vector<std::string> FindFiles(const std::string& folder, const std::string& prefix,
+                                     const std::string& suffix) override;
+  bool RemoveAbandoned(const std::string& path, std::chrono::seconds quiet) override;
   std::unique_ptr<ReadableFile> OpenExclusive(const std::string& path, std::string& error) override;
 
  private:
@@ -35,7 +39,7 @@ class Win32FileSystem : public FileSystem {
   DWORD Open(UniqueHandle& file, const std::string& path, DWORD access, DWORD share,
              DWORD disposition, DWORD flags);
   DWORD Move(const std::string& from, const std::string& to);
-  void RemoveBackup(const std::string& backup);
+  void RemoveBackup(const std::string& backup) noexcept;
   std::string UnusedName(const std::string& base);
   template <class Attempt>
   DWORD WhileHeld(Attempt&& attempt, bool (*held)(DWORD));

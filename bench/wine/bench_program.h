@@ -11,19 +11,14 @@
 
 #include "app/tform1.h"
 #include "support/fake_platform.h"
+#include "wine/pump_messages.h"
 #include "win32/main_window.h"
 #include "win32/win32_system_info.h"
 #include "win32/win32_user_interface.h"
 
 namespace vantrel::bench {
 
-inline void PumpMessages() {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-}
+using win32::PumpMessages;
 
 // The process's committed memory (the commit charge: Wine leaves
 // PrivateUsage at 0).

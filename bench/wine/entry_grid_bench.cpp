@@ -27,8 +27,6 @@ double Ms(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-
-
 }  // namespace
 
 int main(int argc, char** argv) {

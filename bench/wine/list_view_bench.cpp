@@ -29,8 +29,6 @@ LRESULT CALLBACK CountingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
   return CallWindowProcA(g_listProc, hwnd, message, wParam, lParam);
 }
 
-
-
 std::string Address(std::size_t i) {
   return "10." + std::to_string((i >> 16) & 255) + "." + std::to_string((i >> 8) & 255) + "." +
          std::to_string(i & 255);

@@ -29,11 +29,14 @@ class RecordingFileSystem : public FakeFileSystem {
   bool replaceDropsAttributes = false;
   bool firstNameTaken = false;
   bool replaceRunsOutOfMemory = false;
+  bool listingRunsOutOfMemory = false;
+  bool replacementWasMarked = false;
   std::function<void()> onCreated;  // once the temporary file exists
 
   std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::string& error) override {
     created.push_back(path);
-    if (firstNameTaken && created.size() == 1) files[path] = FakeFile{"someone else's"};
+    // Taken by another write, which holds it open.
+    if (firstNameTaken && created.size() == 1) files[path] = FakeFile{"someone else's", 0x20, true};
     auto file = FakeFileSystem::CreateNew(path, error);
     if (file && onCreated) onCreated();
     return file;
@@ -41,9 +44,15 @@ class RecordingFileSystem : public FakeFileSystem {
   bool ReplaceWith(const std::string& target, const std::string& replacement,
                    std::string& error) override {
     if (replaceRunsOutOfMemory) throw std::bad_alloc();
+    replacementWasMarked = Exists(replacement) && files[replacement].markedForDeletion;
     const bool replaced = FakeFileSystem::ReplaceWith(target, replacement, error);
     if (replaced && replaceDropsAttributes) files[target].attributes = 0x20;
     return replaced;
+  }
+  std::vector<std::string> FindFiles(const std::string& folder, const std::string& prefix,
+                                     const std::string& suffix) override {
+    if (listingRunsOutOfMemory) throw std::bad_alloc();
+    return FakeFileSystem::FindFiles(folder, prefix, suffix);
   }
 };
 
@@ -150,6 +159,75 @@ TEST_F(SafeWriteTest, RunningOutOfMemoryAnywhereLeavesNoTemporaryFile) {
   }
 }
 
+// A killed process cannot remove its temporary file; the mark makes the
+// system do it. Cleared before the rename, or the target would go instead.
+TEST_F(SafeWriteTest, TheTemporaryFileIsMarkedForDeletionUntilItTakesTheTargetsPlace) {
+  files.files[kTarget] = FakeFile{"old bytes", 0x20};
+  bool markedWhileWritten = false;
+  EXPECT_TRUE(WriteFileSafely(files, kTarget, [&](WritableFile& file) {
+    markedWhileWritten = files.files[files.created.at(0)].markedForDeletion;
+    return file.Write(kNewBytes.data(), kNewBytes.size()) == kNewBytes.size();
+  }));
+  EXPECT_TRUE(markedWhileWritten);
+  EXPECT_FALSE(files.replacementWasMarked);
+  EXPECT_EQ(files.files[kTarget].bytes, kNewBytes);
+  EXPECT_FALSE(files.files[kTarget].markedForDeletion);
+}
+
+TEST_F(SafeWriteTest, AFileSystemWithoutTheDeletionMarkStillWrites) {
+  files.noDeletionMark = true;
+  EXPECT_TRUE(WriteFileSafely(files, kTarget, kNewBytes));
+  EXPECT_EQ(files.files[kTarget].bytes, kNewBytes);
+  EXPECT_EQ(files.files.size(), 2u);
+}
+
+// What a power cut left goes with the next write into the folder; a running
+// write's file (held open, marked, or written just now) and every other
+// name stay.
+TEST_F(SafeWriteTest, AWriteRemovesOnlyAbandonedTemporaryFilesOfItsFolder) {
+  const FakeFile left{"left over"};
+  FakeFile held = left;
+  held.lockedForWriting = true;
+  FakeFile marked = left;
+  marked.markedForDeletion = true;
+  FakeFile recent = left;
+  recent.sinceWritten = std::chrono::seconds(5);
+  struct Case {
+    std::string path;
+    FakeFile file;
+    bool removed;
+  };
+  const std::string in = kFolder + "\\";
+  const std::vector<Case> cases = {
+      {in + "~vantrel-0123456789ab.tmp", left, true},
+      {in + "~vantrel-fedcba987654.tmp", held, false},
+      {in + "~vantrel-00000000000a.tmp", marked, false},
+      {in + "~vantrel-00000000000b.tmp", recent, false},
+      {in + "~vantrel-0123456789a.tmp", left, false},
+      {in + "~vantrel-0123456789abc.tmp", left, false},
+      {in + "~vantrel-0123456789AB.tmp", left, false},
+      {in + "~vantrel-0123456789xy.tmp", left, false},
+      {in + "~vantrel-.tmp", left, false},
+      {in + "vantrel-0123456789ab.tmp", left, false},
+      {in + "sub\\~vantrel-0123456789ab.tmp", left, false},
+      {"C:\\other\\~vantrel-0123456789ab.tmp", left, false},
+  };
+  for (const Case& c : cases) files.files[c.path] = c.file;
+  files.AddFolder(in + "sub");
+  files.AddFolder(in + "~vantrel-0123456789cd.tmp");
+
+  EXPECT_TRUE(WriteFileSafely(files, kTarget, kNewBytes));
+  for (const Case& c : cases) EXPECT_EQ(files.Exists(c.path), !c.removed) << c.path;
+  EXPECT_TRUE(files.Exists(in + "~vantrel-0123456789cd.tmp"));
+  EXPECT_EQ(files.files[kTarget].bytes, kNewBytes);
+}
+
+TEST_F(SafeWriteTest, LeftoversThatCannotBeListedDoNotFailTheWrite) {
+  files.listingRunsOutOfMemory = true;
+  EXPECT_TRUE(WriteFileSafely(files, kTarget, kNewBytes));
+  EXPECT_EQ(files.files[kTarget].bytes, kNewBytes);
+}
+
 TEST_F(SafeWriteTest, ATakenTemporaryNameIsPassedOverAndLeftAlone) {
   files.firstNameTaken = true;
   EXPECT_TRUE(WriteFileSafely(files, kTarget, kNewBytes));
@@ -170,6 +248,8 @@ TEST_F(SafeWriteTest, FailuresLeaveTheOldTargetAndNoTemporaryFile) {
        "Stream write error"},
       {"disk full at the first byte", [](auto& fs) { fs.diskSpace = 0; }, "Stream write error"},
       {"flush fails", [](auto& fs) { fs.failFlush = true; }, "Stream write error"},
+      {"the deletion mark stays", [](auto& fs) { fs.failClearingMark = true; },
+       "Stream write error"},
       {"replace fails", [](auto& fs) { fs.failReplace = true; },
        "Cannot create file \"C:\\data\\hosts\". Access is denied."},
       {"read-only target", [](auto& fs) { fs.files[kTarget].attributes = 0x21; },
@@ -182,7 +262,7 @@ TEST_F(SafeWriteTest, FailuresLeaveTheOldTargetAndNoTemporaryFile) {
     files.AddFolder(kFolder);
     files.files[kTarget] = FakeFile{"old\r\nbytes\r\n", 0x20};
     files.diskSpace = SIZE_MAX;
-    files.failFlush = files.failReplace = false;
+    files.failFlush = files.failReplace = files.failClearingMark = false;
     c.fault(files);
     const std::map<std::string, FakeFile> before = files.files;
 

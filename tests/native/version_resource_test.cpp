@@ -239,12 +239,15 @@ TEST(VersionResource, MalformedTreesGiveEmptyText) {
   }
 }
 
+// The value has no terminator and ends where its node does, on a 4-byte
+// boundary: only the cut keeps the next node's header out of the text.
 TEST(VersionResource, TextValueIsCutAtItsNodeEnd) {
-  TreeNode overlong = Text(u"ProductName", u"Vantrel");
+  TreeNode overlong = Text(u"ProductName", u"Vantrel!");
+  overlong.value.resize(overlong.value.size() - 2);
   overlong.valueLength = 500;  // claims far more than the node holds
   const Bytes bytes = Serialize(Root({Block(u"StringFileInfo", {Block(u"040904E4", {overlong})}),
                                       Block(u"VarFileInfo", {Translations({0x0409, 1252})})}));
-  EXPECT_EQ(ProductName(bytes), "Vantrel");
+  EXPECT_EQ(ProductName(bytes), "Vantrel!");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // In-memory fakes of every seam, for driving TForm1 without a window.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -25,6 +26,8 @@ struct FakeFile {
   std::string bytes;
   std::uint32_t attributes = 0x20;  // archive
   bool lockedForWriting = false;    // another program holds it open for writing
+  bool markedForDeletion = false;   // goes when its writer closes it
+  std::chrono::seconds sinceWritten = std::chrono::hours(1);
 };
 
 // Files keyed by full path; folders are entries with the directory bit.
@@ -36,6 +39,8 @@ class FakeFileSystem : public FileSystem {
   bool failReplace = false;
   bool failFlush = false;
   bool failSetAttributes = false;
+  bool noDeletionMark = false;     // the file system cannot mark a file for deletion
+  bool failClearingMark = false;
   std::string accessDenied = "Access is denied.";
   std::string notFound = "The system cannot find the file specified.";
 
@@ -81,6 +86,26 @@ class FakeFileSystem : public FileSystem {
     return true;
   }
   bool RemoveFile(const std::string& path) override { return files.erase(path) != 0; }
+  std::vector<std::string> FindFiles(const std::string& folder, const std::string& prefix,
+                                     const std::string& suffix) override {
+    std::vector<std::string> found;
+    for (const auto& [path, file] : files) {
+      const std::string_view name = std::string_view(path).substr(std::min(folder.size(), path.size()));
+      if (path.compare(0, folder.size(), folder) == 0 && name.find_first_of("\\/") == name.npos &&
+          (file.attributes & kAttributeDirectory) == 0 && name.size() >= prefix.size() + suffix.size() &&
+          name.substr(0, prefix.size()) == prefix && name.substr(name.size() - suffix.size()) == suffix)
+        found.push_back(path);
+    }
+    return found;
+  }
+  bool RemoveAbandoned(const std::string& path, std::chrono::seconds quiet) override {
+    const auto it = files.find(path);
+    if (it == files.end() || it->second.lockedForWriting || it->second.markedForDeletion ||
+        it->second.sinceWritten < quiet)
+      return false;
+    files.erase(it);
+    return true;
+  }
 
   // Folder part of a path, for the "folder must exist" rule.
   static std::string FolderOf(const std::string& path) {
@@ -97,6 +122,12 @@ class FakeFileSystem : public FileSystem {
 class FakeWritableFile : public WritableFile {
  public:
   FakeWritableFile(FakeFileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
+  ~FakeWritableFile() override {
+    const auto it = fs_.files.find(path_);
+    if (it != fs_.files.end() && it->second.markedForDeletion) fs_.files.erase(it);
+  }
+  FakeWritableFile(const FakeWritableFile&) = delete;
+  FakeWritableFile& operator=(const FakeWritableFile&) = delete;
   std::size_t Write(const char* data, std::size_t size) override {
     const std::size_t room = std::min(size, fs_.diskSpace);
     fs_.diskSpace -= room;
@@ -104,6 +135,11 @@ class FakeWritableFile : public WritableFile {
     return room;
   }
   bool Flush() override { return !fs_.failFlush; }
+  bool MarkForDeletion(bool marked) override {
+    if (fs_.noDeletionMark || (!marked && fs_.failClearingMark)) return false;
+    fs_.files[path_].markedForDeletion = marked;
+    return true;
+  }
 
  private:
   FakeFileSystem& fs_;

@@ -134,12 +134,13 @@ TEST_F(BackupRestoreEndToEnd, AHostsFileHeldOpenElsewhereCannotBeBackedUp) {
 }
 
 // Another program holds the hosts file, shared with nobody, while the
-// backup runs: a moment is waited out, a long hold fails as before.
+// backup runs: a moment (a third of the second that is waited) is waited
+// out, a hold far beyond that second fails as before.
 TEST_F(BackupRestoreEndToEnd, AHostsFileHeldForAMomentIsBackedUp) {
   WriteBytes(hostsPath, kTrickyBytes);
   SetFileAttributesA(hostsPath.c_str(), FILE_ATTRIBUTE_READONLY);
   {
-    const OtherProcessHold holder(hostsPath, std::chrono::milliseconds(900));
+    const OtherProcessHold holder(hostsPath, std::chrono::milliseconds(300));
     Backup(folder + "\\held.hfb");
   }
   ExpectOneMessage("information", kBackupCreated);

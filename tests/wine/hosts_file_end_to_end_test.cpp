@@ -91,11 +91,12 @@ TEST_F(HostsFileCommandsEndToEnd, WriteThenReadGivesBackTheRowsProtected) {
 }
 
 // Another program holds the hosts file, shared with nobody, while the write
-// runs: a moment is waited out, a long hold fails as before.
+// runs: a moment (a third of the second that is waited) is waited out, a
+// hold far beyond that second fails as before.
 TEST_F(HostsFileCommandsEndToEnd, AHostsFileHeldForAMomentIsWrittenAndProtected) {
   ProtectedHostsAndOneRow("10.0.0.1 old.example\r\n");
   {
-    const OtherProcessHold holder(hostsPath, std::chrono::milliseconds(900));
+    const OtherProcessHold holder(hostsPath, std::chrono::milliseconds(300));
     ClickWrite();
   }
   ASSERT_EQ(ui->messages.size(), 1u);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/tform1.h"
+#include "pump_messages.h"
 #include "support/fake_platform.h"
 #include "win32/main_window.h"
 #include "win32/win32_collation.h"
@@ -40,15 +41,6 @@ class RecordingUserInterface : public Win32UserInterface {
     return answer;
   }
 };
-
-// Pumps the thread's pending messages, so posted work and paints happen.
-inline void PumpMessages() {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-}
 
 inline std::string WindowText(HWND hwnd) {
   char text[1024] = {};

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <filesystem>
+#include <new>
+
 #include "folder_files_test.h"
 #include "platform/safe_write.h"
 #include "support/fake_retry_clock.h"
@@ -64,6 +67,26 @@ class HalfReplacingFileApi : public WindowsFileApi {
       return ERROR_WRITE_PROTECT;
     return WindowsFileApi::Move(from, to);
   }
+};
+
+// The real calls, except that removing the replaced file's backup fails: with
+// an error code, or with running out of memory, as converting a long path does.
+class BackupKeepingFileApi : public WindowsFileApi {
+ public:
+  bool throws = false;
+
+  DWORD SetAttributes(const std::string& path, DWORD attributes) override {
+    if (IsBackup(path) && throws) throw std::bad_alloc();
+    return WindowsFileApi::SetAttributes(path, attributes);
+  }
+  DWORD Delete(const std::string& path) override {
+    if (!IsBackup(path)) return WindowsFileApi::Delete(path);
+    if (throws) throw std::bad_alloc();
+    return ERROR_ACCESS_DENIED;
+  }
+
+ private:
+  static bool IsBackup(const std::string& path) { return path.find(".old") != std::string::npos; }
 };
 
 class Win32FileSystemRetryTest : public testing::FolderFilesTest {
@@ -170,6 +193,25 @@ TEST_F(Win32FileSystemRetryTest, AReplaceThatStopsHalfwayLeavesTheTargetInPlace)
       EXPECT_NE(written.error.find(SystemErrorText(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)),
                 std::string::npos)
           << written.error;
+    }
+  }
+}
+
+// Once the new bytes are in place the write has succeeded, whatever becomes
+// of the old bytes' backup.
+TEST_F(Win32FileSystemRetryTest, ABackupThatCannotBeRemovedIsNoFailedWrite) {
+  for (const bool throws : {false, true}) {
+    SCOPED_TRACE(throws ? "out of memory" : "access denied");
+    Put("hosts", "old\r\n");
+    BackupKeepingFileApi api;
+    api.throws = throws;
+    Win32FileSystem files(api, clock);
+    Outcome written = Outcome::Failure("not run");
+    EXPECT_NO_THROW(written = WriteFileSafely(files, Path("hosts"), "new\r\n"));
+    EXPECT_TRUE(written.succeeded) << written.error;
+    EXPECT_EQ(Get("hosts"), "new\r\n");
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+      if (entry.path().filename() != "hosts") std::filesystem::remove(entry.path());
     }
   }
 }

@@ -11,8 +11,10 @@
 #include "end_to_end_fixture.h"
 #include "folder_files_test.h"
 #include "platform/safe_write.h"
+#include "started_program.h"
 #include "support/temp_folder.h"
 #include "win32/handles.h"
+#include "write_until_killed.h"
 
 namespace vantrel::win32 {
 namespace {
@@ -153,6 +155,56 @@ TEST_F(Win32FileSystemTest, SafeWriteIntoAMissingFolderNamesThePath) {
   const std::string target = Path("missing\\hosts");
   EXPECT_EQ(WriteFileSafely(files, target, "x").error,
             "Cannot create file \"" + target + "\". " + SystemErrorText(ERROR_PATH_NOT_FOUND));
+}
+
+// The temporary file is marked for deletion while it is written, so the
+// system removes it when the writer dies; the target is never touched.
+TEST_F(Win32FileSystemTest, AWriteKilledHalfwayLeavesTheOldFileAndNothingElse) {
+  Put("hosts", "old\r\n");
+  const std::string eventName = "vantrel-half-written-" + std::to_string(GetCurrentProcessId());
+  const UniqueHandle halfWritten(CreateEventA(nullptr, TRUE, FALSE, eventName.c_str()));
+  const Started writer =
+      Start(ThisProgram(), "", {testing::kWriteUntilKilledSwitch, Path("hosts"), eventName});
+  ASSERT_TRUE(writer.process);
+  const HANDLE either[] = {halfWritten.get(), writer.process.get()};
+  ASSERT_EQ(WaitForMultipleObjects(2, either, FALSE, 60000), WAIT_OBJECT_0)
+      << "the writer did not get half-way";
+  EXPECT_EQ(FilesInFolder(), 2u) << "the temporary file is there while it is written";
+
+  TerminateProcess(writer.process.get(), 1);
+  ASSERT_EQ(WaitForSingleObject(writer.process.get(), 30000), WAIT_OBJECT_0);
+  for (int i = 0; i < 100 && FilesInFolder() != 1; ++i) Sleep(100);
+  EXPECT_EQ(FilesInFolder(), 1u) << "the killed write left its temporary file";
+  EXPECT_EQ(Get("hosts"), "old\r\n");
+}
+
+// What a power cut left (not held, not written for long) goes with the next
+// write into the folder; a running write's file and other names stay.
+TEST_F(Win32FileSystemTest, AWriteRemovesOnlyAbandonedTemporaryFiles) {
+  const auto writtenLongAgo = [this](const std::string& name) {
+    const UniqueHandle file(CreateFileA(Path(name).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                        OPEN_EXISTING, 0, nullptr));
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time{{now.dwLowDateTime, now.dwHighDateTime}};
+    time.QuadPart -= 2ull * 3600 * 10'000'000;  // two hours
+    const FILETIME then{time.LowPart, time.HighPart};
+    EXPECT_TRUE(SetFileTime(file.get(), nullptr, nullptr, &then)) << name;
+  };
+  Put("hosts", "old\r\n");
+  const char* const abandoned = "~vantrel-0123456789ab.tmp";
+  const char* const held = "~vantrel-fedcba987654.tmp";
+  const char* const recent = "~vantrel-00000000000a.tmp";
+  const char* const other = "~vantrel-left.tmp";
+  for (const char* name : {abandoned, held, recent, other}) Put(name, "left over");
+  for (const char* name : {abandoned, held, other}) writtenLongAgo(name);
+  const UniqueHandle runningWrite = Hold(held, GENERIC_WRITE | DELETE, 0);
+
+  ASSERT_TRUE(WriteFileSafely(files, Path("hosts"), "new\r\n"));
+  EXPECT_EQ(Get("hosts"), "new\r\n");
+  EXPECT_FALSE(fs::exists(Path(abandoned)));
+  for (const char* name : {held, recent, other}) EXPECT_TRUE(fs::exists(Path(name))) << name;
+  EXPECT_EQ(FilesInFolder(), 4u);
 }
 
 TEST_F(Win32FileSystemTest, AnExclusiveOpenSharesNothingAndCopiesExactly) {

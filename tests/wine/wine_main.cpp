@@ -1,17 +1,25 @@
 // Entry of the Wine test executable: common controls, then GoogleTest. Run
-// with --hold-file it is instead the other program of the held-file tests.
+// with --hold-file or --write-until-killed it is instead the other program of
+// the held-file or the killed-write tests.
 #include <windows.h>
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <string>
+#include <vector>
 
 #include "file_holder.h"
+#include "started_program.h"
+#include "write_until_killed.h"
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], vantrel::win32::testing::kHoldFileSwitch) == 0)
-    return vantrel::win32::testing::HoldFileThenExit(argv[2], argv[3]);
+  namespace testing = vantrel::win32::testing;
+  const std::vector<std::string> arguments = vantrel::win32::ProgramArguments();
+  if (arguments.size() == 4 && arguments[1] == testing::kHoldFileSwitch)
+    return testing::HoldFileThenExit(arguments[2], arguments[3]);
+  if (arguments.size() == 4 && arguments[1] == testing::kWriteUntilKilledSwitch)
+    return testing::WriteUntilKilled(arguments[2], arguments[3]);
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   ::testing::InitGoogleTest(&argc, argv);
