@@ -6,13 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <new>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "entries/byte_key_sort.h"
 #include "entries/split_work.h"
 #include "posix/icu_collation.h"
+#include "support/allocation_probe.h"
 #include "support/entry_rows.h"
 #include "support/fake_platform.h"
 #include "support/key_list_reference.h"
@@ -33,9 +38,9 @@ TEST(DuplicateRemoval, SortKeysGiveTheRowsThatThePlainComparisonGives) {
   }
 }
 
-TEST(DuplicateRemoval, ManyRowsMatchThePlainComparison) {
-  // Enough rows for the work to be split, with long shared beginnings and
-  // repeats in other letter case far apart.
+// Enough rows for the work to be split, with long shared beginnings and
+// repeats in other letter case far apart.
+EntryList ManySplitRows() {
   std::mt19937 random(7);
   EntryList rows;
   for (int i = 0; i < 60000; ++i) {
@@ -43,6 +48,17 @@ TEST(DuplicateRemoval, ManyRowsMatchThePlainComparison) {
     if (random() % 3 == 0) std::transform(domain.begin(), domain.end(), domain.begin(), ::toupper);
     rows.Append(random() % 4 == 0 ? "127.0.0.1" : "0.0.0.0", domain);
   }
+  return rows;
+}
+
+// A collation that cannot be copied for a second thread.
+class UnclonableCollation : public testing::FakeCollation {
+ public:
+  std::unique_ptr<Collation> Clone() const override { throw std::bad_alloc(); }
+};
+
+TEST(DuplicateRemoval, ManyRowsMatchThePlainComparison) {
+  EntryList rows = ManySplitRows();
   const IcuCollation icu("en_US");
   const KeyList keys = BuildKeyList(rows, icu);
   const std::vector<std::uint32_t> reference = testing::ReferenceFirstRows(rows, icu);
@@ -53,6 +69,54 @@ TEST(DuplicateRemoval, ManyRowsMatchThePlainComparison) {
   ASSERT_GT(expected.size(), kRowsWorthASecondThread);
   RebuildFromKeys(rows, keys);
   EXPECT_EQ(testing::RowsOf(rows), expected);
+}
+
+TEST(DuplicateRemoval, ACollationThatCannotBeClonedGroupsOnOneThread) {
+  const EntryList rows = ManySplitRows();
+  const testing::FakeCollation fake;
+  const UnclonableCollation unclonable;
+  EXPECT_EQ(BuildKeyList(rows, unclonable).firstRows, BuildKeyList(rows, fake).firstRows);
+}
+
+TEST(SplitWork, WithoutASecondThreadBothHalvesRunOnTheCallingThread) {
+  static constexpr std::size_t kCount = 2 * kRowsWorthASecondThread + 1;
+  struct Ran {
+    std::size_t begin = 0, end = 0;
+    std::thread::id thread;
+    const Collation* collation = nullptr;
+  };
+  const auto expectBothHalvesHere = [](const std::array<Ran, 2>& ran) {
+    EXPECT_EQ(ran[0].begin, 0u);
+    EXPECT_EQ(ran[0].end, kCount / 2);
+    EXPECT_EQ(ran[1].begin, kCount / 2);
+    EXPECT_EQ(ran[1].end, kCount);
+    EXPECT_EQ(ran[0].thread, std::this_thread::get_id());
+    EXPECT_EQ(ran[1].thread, std::this_thread::get_id());
+  };
+
+  // Starting a thread allocates its state first: that allocation fails.
+  std::array<Ran, 2> ran{};
+  bool fired = false;
+  {
+    testing::FailingAllocation failure(0);
+    SplitInTwoHalves(kCount, [&ran](int part, std::size_t begin, std::size_t end) {
+      ran[static_cast<std::size_t>(part)] = {begin, end, std::this_thread::get_id(), nullptr};
+    });
+    fired = failure.Fired();
+  }
+  expectBothHalvesHere(ran);
+  if (std::thread::hardware_concurrency() >= 2) {
+    EXPECT_TRUE(fired);
+  }
+
+  ran = {};
+  const UnclonableCollation collation;
+  RunInTwoHalves(kCount, collation, [&ran](int part, const Collation& own, std::size_t begin, std::size_t end) {
+    ran[static_cast<std::size_t>(part)] = {begin, end, std::this_thread::get_id(), &own};
+  });
+  expectBothHalvesHere(ran);
+  EXPECT_EQ(ran[0].collation, &collation);
+  EXPECT_EQ(ran[1].collation, &collation);
 }
 
 TEST(DuplicateRemoval, KeysLongerThanTheRoomGuessedStillGroup) {
