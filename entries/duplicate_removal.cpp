@@ -120,6 +120,16 @@ KeyList BuildKeyList(const EntryList& entries, const Collation& collation) {
 }
 
 void RebuildFromKeys(EntryList& entries, const KeyList& keys) {
+  // A key splits back into its row's own two fields unless the target IP
+  // holds a "=". Then, when the rows lie in one text (a list read from one
+  // file, or the result of an earlier removal), the kept rows keep pointing
+  // into it and only their order changes: nothing is copied.
+  bool keysSplitIntoTheirRows = true;
+  entries.ForEachRow([&keysSplitIntoTheirRows](std::string_view targetIP, std::string_view) {
+    if (targetIP.find('=') != std::string_view::npos) keysSplitIntoTheirRows = false;
+  });
+  if (keysSplitIntoTheirRows && entries.KeepRowsInOrder(keys.firstRows)) return;
+
   // The kept keys become one text that the new rows point into: no copy per
   // row. Every key's place in it is known first (the lengths in one pass in
   // row order), so that two threads can copy the keys, which lie all over

@@ -166,6 +166,24 @@ void EntryList::ReplaceRows(EntryList&& rows) noexcept {
   Changed();
 }
 
+bool EntryList::KeepRowsInOrder(const std::vector<std::uint32_t>& order) {
+  if (segments_.empty() || order.empty()) return false;
+  const std::size_t text = segments_.front().text;
+  for (const Segment& segment : segments_)
+    if (segment.text != text) return false;
+  std::vector<RowRef> rows;
+  rows.reserve(order.size());
+  std::vector<std::uint8_t> selected(order.size(), 0);
+  // Nothing below allocates.
+  for (const std::uint32_t row : order) rows.push_back(rows_.at(row));
+  segments_.resize(1);
+  segments_.front().firstRow = 0;
+  rows_.swap(rows);
+  selected_.swap(selected);
+  Changed();
+  return true;
+}
+
 std::string_view EntryList::AdoptText(std::string&& text) {
   if (text.size() > kMaxTextSize) throw std::length_error("Text too long");
   texts_.push_back(std::make_unique<std::string>(std::move(text)));

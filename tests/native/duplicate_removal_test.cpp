@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "entries/byte_key_sort.h"
+#include "entries/hosts_text_reader.h"
 #include "entries/split_work.h"
 #include "posix/icu_collation.h"
 #include "support/allocation_probe.h"
@@ -143,6 +144,22 @@ TEST(DuplicateRemoval, RebuildSplitsEachKeyAtItsFirstEqualsSign) {
   EXPECT_EQ(rows.Row(1), (HostsEntry{"1", "2=host"}));
   EXPECT_EQ(rows.Row(2), (HostsEntry{"", "a=b"}));
   EXPECT_EQ(rows.SelectedCount(), 0u);
+}
+
+TEST(DuplicateRemoval, RebuildKeepsTheRowsOfOneTextOrOfSeveral) {
+  // One file read: the kept rows point into its text. A second file merged
+  // in: the rows of the two texts interleave in key order.
+  EntryList rows;
+  AdoptHostsText("0.0.0.0 b.com\n0.0.0.0 a.com # x\n\t0.0.0.0\tB.com\n", rows);
+  rows.SetSelected(0, true);
+  RebuildFromKeys(rows, KeyList{{1, 0}});
+  EXPECT_EQ(testing::RowsOf(rows), (std::vector<HostsEntry>{{"0.0.0.0", "a.com"}, {"0.0.0.0", "b.com"}}));
+  EXPECT_EQ(rows.SelectedCount(), 0u);
+
+  AdoptHostsText("127.0.0.1 c.com\n", rows);
+  RebuildFromKeys(rows, KeyList{{1, 2, 0}});
+  EXPECT_EQ(testing::RowsOf(rows),
+            (std::vector<HostsEntry>{{"0.0.0.0", "b.com"}, {"127.0.0.1", "c.com"}, {"0.0.0.0", "a.com"}}));
 }
 
 TEST(DuplicateRemoval, MessageWordsOneAndMany) {
