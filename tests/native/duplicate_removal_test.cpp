@@ -191,6 +191,14 @@ TEST(ByteKeySort, OrdersLikeAStableSortOfTheBytes) {
   });
   EXPECT_EQ(SortRowsByKey(keys), expected);
   EXPECT_TRUE(SortRowsByKey({}).empty());
+  // The marks of repeats: exactly the places whose key equals the one before.
+  const SortedRows sorted = SortRowsAndMarkRepeats(keys);
+  EXPECT_EQ(sorted.order, expected);
+  ASSERT_EQ(sorted.sameAsBefore.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const bool same = i > 0 && texts[expected[i - 1]] == texts[expected[i]];
+    EXPECT_EQ(sorted.sameAsBefore[i] != 0, same) << i;
+  }
 }
 
 TEST(IcuCollation, IgnoresLetterCaseButNotAccentsOrBlanks) {
