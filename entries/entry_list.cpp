@@ -171,15 +171,15 @@ bool EntryList::KeepRowsInOrder(const std::vector<std::uint32_t>& order) {
   const std::size_t text = segments_.front().text;
   for (const Segment& segment : segments_)
     if (segment.text != text) return false;
+  selected_.reserve(order.size());  // no room is added when rows only go
   std::vector<RowRef> rows;
   rows.reserve(order.size());
-  std::vector<std::uint8_t> selected(order.size(), 0);
-  // Nothing below allocates.
   for (const std::uint32_t row : order) rows.push_back(rows_.at(row));
+  // Nothing below allocates: the flags shrink in their own room.
   segments_.resize(1);
   segments_.front().firstRow = 0;
   rows_.swap(rows);
-  selected_.swap(selected);
+  selected_.assign(rows_.size(), 0);
   Changed();
   return true;
 }
