@@ -51,14 +51,21 @@ void SortSmall(Item* first, Item* last, const std::vector<ByteKey>& keys, std::u
   });
 }
 
+// Whether two keys of one range, equal in their first `depth` bytes, are equal.
+bool SameFrom(const ByteKey& x, const ByteKey& y, std::uint32_t depth) {
+  return x.length == y.length && (x.length <= depth || std::memcmp(x.data + depth, y.data + depth, x.length - depth) == 0);
+}
+
 constexpr std::size_t kSmallRange = 24;
 
 }  // namespace
 
-std::vector<std::uint32_t> SortRowsByKey(const std::vector<ByteKey>& keys) {
-  std::vector<Item> items(keys.size());
-  for (std::size_t i = 0; i < items.size(); ++i) items[i].row = static_cast<std::uint32_t>(i);
+namespace {
 
+// Sorts the items; when `same` is given, marks each place whose key equals
+// the one before. A range is a run of keys equal in their first bytes that
+// differ from the keys around it, so its first place is never a repeat.
+void SortItems(std::vector<Item>& items, const std::vector<ByteKey>& keys, std::uint8_t* same) {
   std::vector<Range> pending;
   if (items.size() > 1) pending.push_back({0, items.size(), 0});
   while (!pending.empty()) {
@@ -68,6 +75,10 @@ std::vector<std::uint32_t> SortRowsByKey(const std::vector<ByteKey>& keys) {
     Item* last = items.data() + range.end;
     if (range.end - range.begin <= kSmallRange) {
       SortSmall(first, last, keys, range.depth);
+      if (same != nullptr) {
+        for (Item* item = first + 1; item < last; ++item)
+          same[item - items.data()] = SameFrom(keys[item[-1].row], keys[item->row], range.depth) ? 1 : 0;
+      }
       continue;
     }
     bool allEqual = true;
@@ -84,7 +95,8 @@ std::vector<std::uint32_t> SortRowsByKey(const std::vector<ByteKey>& keys) {
       while (runEnd != last && runEnd->bytes == run->bytes) ++runEnd;
       if (runEnd - run > 1) {
         // Keys ending within these eight bytes are prefixes of the longer
-        // ones in the run: they come first, shorter before longer.
+        // ones in the run: they come first, shorter before longer. Two of
+        // them of one length are equal keys.
         Item* longer = std::partition(run, runEnd, [&keys, next](const Item& item) {
           return keys[item.row].length <= next;
         });
@@ -92,6 +104,10 @@ std::vector<std::uint32_t> SortRowsByKey(const std::vector<ByteKey>& keys) {
           const std::uint32_t x = keys[a.row].length, y = keys[b.row].length;
           return x != y ? x < y : a.row < b.row;
         });
+        if (same != nullptr) {
+          for (Item* item = run + 1; item < longer; ++item)
+            same[item - items.data()] = keys[item[-1].row].length == keys[item->row].length ? 1 : 0;
+        }
         if (runEnd - longer > 1) {
           pending.push_back({static_cast<std::size_t>(longer - items.data()),
                              static_cast<std::size_t>(runEnd - items.data()), next});
@@ -100,10 +116,35 @@ std::vector<std::uint32_t> SortRowsByKey(const std::vector<ByteKey>& keys) {
       run = runEnd;
     }
   }
+}
 
+std::vector<Item> ItemsOf(const std::vector<ByteKey>& keys) {
+  std::vector<Item> items(keys.size());
+  for (std::size_t i = 0; i < items.size(); ++i) items[i].row = static_cast<std::uint32_t>(i);
+  return items;
+}
+
+std::vector<std::uint32_t> RowsOf(const std::vector<Item>& items) {
   std::vector<std::uint32_t> order(items.size());
   for (std::size_t i = 0; i < items.size(); ++i) order[i] = items[i].row;
   return order;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> SortRowsByKey(const std::vector<ByteKey>& keys) {
+  std::vector<Item> items = ItemsOf(keys);
+  SortItems(items, keys, nullptr);
+  return RowsOf(items);
+}
+
+SortedRows SortRowsAndMarkRepeats(const std::vector<ByteKey>& keys) {
+  std::vector<Item> items = ItemsOf(keys);
+  SortedRows sorted;
+  sorted.sameAsBefore.assign(keys.size(), 0);
+  SortItems(items, keys, sorted.sameAsBefore.data());
+  sorted.order = RowsOf(items);
+  return sorted;
 }
 
 }  // namespace vantrel

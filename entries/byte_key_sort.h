@@ -16,4 +16,12 @@ struct ByteKey {
 // keep their row order.
 std::vector<std::uint32_t> SortRowsByKey(const std::vector<ByteKey>& keys);
 
+// The same order, and for each place in it whether its key equals the one
+// before (learnt while sorting, where both keys were at hand anyway).
+struct SortedRows {
+  std::vector<std::uint32_t> order;
+  std::vector<std::uint8_t> sameAsBefore;
+};
+SortedRows SortRowsAndMarkRepeats(const std::vector<ByteKey>& keys);
+
 }  // namespace vantrel

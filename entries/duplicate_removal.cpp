@@ -59,10 +59,6 @@ SortKeyBlock MakeSortKeys(const EntryList& entries, const Collation& collation, 
   return block;
 }
 
-bool SameBytes(const ByteKey& a, const ByteKey& b) {
-  return a.length == b.length && std::memcmp(a.data, b.data, a.length) == 0;
-}
-
 std::string KeyOf(const EntryList& entries, std::size_t row) {
   std::string key;
   AppendKey(key, entries.TargetIP(row), entries.SourceDomain(row));
@@ -93,33 +89,36 @@ KeyList BuildKeyList(const EntryList& entries, const Collation& collation) {
       keys.push_back({block.bytes.get() + block.offsets[i], static_cast<std::uint32_t>(length)});
     }
   }
-  const std::vector<std::uint32_t> order = SortRowsByKey(keys);
-
   // Sort keys order the texts as the comparison does, so a group is a run of
   // equal sort keys, and the stable sort puts the run's rows in list order:
   // its first row is the one that stays. Different sort keys are different
-  // keys. Equal ones are asked once more of the comparison, so that a row
-  // goes only when the comparison calls it equal to the row kept before it;
-  // only repeats cost a call.
-  std::vector<std::uint8_t> sameSortKey(count, 0);
-  SplitInTwoHalves(count, [&](int, std::size_t begin, std::size_t end) {
-    constexpr std::size_t kAhead = 8;  // rows in sorted order lie all over memory
-    for (std::size_t i = std::max<std::size_t>(begin, 1); i < end; ++i) {
-      if (i + kAhead < end) __builtin_prefetch(keys[order[i + kAhead]].data);
-      sameSortKey[i] = SameBytes(keys[order[i - 1]], keys[order[i]]) ? 1 : 0;
-    }
-  });
+  // keys. Equal ones (the sort notes them while it has both at hand) are
+  // asked once more of the comparison, so that a row goes only when the
+  // comparison calls it equal to the row kept before it; only repeats cost a
+  // call.
+  const SortedRows sorted = SortRowsAndMarkRepeats(keys);
   KeyList list;
   list.firstRows.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t row = order[i];
-    if (!sameSortKey[i] || collation.Compare(KeyOf(entries, list.firstRows.back()), KeyOf(entries, row)) != 0)
+    const std::uint32_t row = sorted.order[i];
+    if (!sorted.sameAsBefore[i] ||
+        collation.Compare(KeyOf(entries, list.firstRows.back()), KeyOf(entries, row)) != 0)
       list.firstRows.push_back(row);
   }
   return list;
 }
 
 void RebuildFromKeys(EntryList& entries, const KeyList& keys) {
+  // A key splits back into its row's own two fields unless the target IP
+  // holds a "=". Then, when the rows lie in one text (a list read from one
+  // file, or the result of an earlier removal), the kept rows keep pointing
+  // into it and only their order changes: nothing is copied.
+  bool keysSplitIntoTheirRows = true;
+  entries.ForEachRow([&keysSplitIntoTheirRows](std::string_view targetIP, std::string_view) {
+    if (targetIP.find('=') != std::string_view::npos) keysSplitIntoTheirRows = false;
+  });
+  if (keysSplitIntoTheirRows && entries.KeepRowsInOrder(keys.firstRows)) return;
+
   // The kept keys become one text that the new rows point into: no copy per
   // row. Every key's place in it is known first (the lengths in one pass in
   // row order), so that two threads can copy the keys, which lie all over

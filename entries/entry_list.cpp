@@ -168,6 +168,24 @@ void EntryList::ReplaceRows(EntryList&& rows) noexcept {
   Changed();
 }
 
+bool EntryList::KeepRowsInOrder(const std::vector<std::uint32_t>& order) {
+  if (segments_.empty() || order.empty()) return false;
+  const std::size_t text = segments_.front().text;
+  for (const Segment& segment : segments_)
+    if (segment.text != text) return false;
+  selected_.reserve(order.size());  // no room is added when rows only go
+  std::vector<RowRef> rows;
+  rows.reserve(order.size());
+  for (const std::uint32_t row : order) rows.push_back(rows_.at(row));
+  // Nothing below allocates: the flags shrink in their own room.
+  segments_.resize(1);
+  segments_.front().firstRow = 0;
+  rows_.swap(rows);
+  selected_.assign(rows_.size(), 0);
+  Changed();
+  return true;
+}
+
 std::string_view EntryList::AdoptText(std::string&& text) {
   if (text.size() > kMaxTextSize) throw std::length_error("Text too long");
   texts_.push_back(std::make_unique<std::string>(std::move(text)));

@@ -36,6 +36,13 @@ class EntryList {
   // cannot fail. `rows` is empty afterwards.
   void ReplaceRows(EntryList&& rows) noexcept;
 
+  // Makes the rows `order` (row numbers of this list) the whole list, in that
+  // order, none selected, when every row lies in one text: the rows keep
+  // pointing into it, so no text is copied. The new rows are made aside
+  // first; when memory runs out, the list stays as it was. Returns false,
+  // changing nothing, when the rows lie in more than one text.
+  bool KeepRowsInOrder(const std::vector<std::uint32_t>& order);
+
   // Takes over a whole text and appends `rowCount` rows lying in it, in one
   // go: split(text, append) calls append(targetIP, sourceDomain) once per row
   // with views into the kept text.

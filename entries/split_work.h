@@ -1,10 +1,12 @@
 #pragma once
 // Runs work over rows [0, count) in two halves on two threads that start and
 // end inside the call; nothing runs on after it returns. An error on either
-// thread is raised again here.
+// thread is raised again here. When the second thread cannot start, the
+// calling thread does both halves, one after the other.
 #include <cstddef>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "platform/collation.h"
@@ -24,33 +26,54 @@ void SplitInTwoHalves(std::size_t count, Work&& work) {
   }
   const std::size_t half = count / 2;
   std::exception_ptr secondError;
-  std::thread second([&] {
-    try {
-      work(1, half, count);
-    } catch (...) {
-      secondError = std::current_exception();
-    }
-  });
+  std::optional<std::thread> second;
+  try {
+    second.emplace([&] {
+      try {
+        work(1, half, count);
+      } catch (...) {
+        secondError = std::current_exception();
+      }
+    });
+  } catch (...) {
+    // No thread (out of memory, or the system's limit): slower, not failed.
+  }
+  if (!second) {
+    work(0, std::size_t{0}, half);
+    work(1, half, count);
+    return;
+  }
   std::exception_ptr firstError;
   try {
     work(0, std::size_t{0}, half);
   } catch (...) {
     firstError = std::current_exception();
   }
-  second.join();
+  second->join();
   if (firstError) std::rethrow_exception(firstError);
   if (secondError) std::rethrow_exception(secondError);
 }
 
 // work(half, collation, begin, end): the same, the second half with a clone
-// of the collation (one collation must not serve two threads at once).
+// of the collation (one collation must not serve two threads at once); when
+// no clone can be made, both halves use the one collation on this thread.
 template <class Work>
 void RunInTwoHalves(std::size_t count, const Collation& collation, Work&& work) {
   if (count < kRowsWorthASecondThread || std::thread::hardware_concurrency() < 2) {
     work(0, collation, std::size_t{0}, count);
     return;
   }
-  const std::unique_ptr<Collation> clone = collation.Clone();
+  std::unique_ptr<Collation> clone;
+  try {
+    clone = collation.Clone();
+  } catch (...) {
+  }
+  if (!clone) {
+    const std::size_t half = count / 2;
+    work(0, collation, std::size_t{0}, half);
+    work(1, collation, half, count);
+    return;
+  }
   SplitInTwoHalves(count, [&](int part, std::size_t begin, std::size_t end) {
     work(part, part == 0 ? collation : *clone, begin, end);
   });

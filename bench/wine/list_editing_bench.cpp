@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
     std::vector<vantrel::ByteKey> keys = parts[0];
     keys.insert(keys.end(), parts[1].begin(), parts[1].end());
     start = Clock::now();
-    const std::vector<std::uint32_t> order = vantrel::SortRowsByKey(keys);
+    const vantrel::SortedRows sorted = vantrel::SortRowsAndMarkRepeats(keys);
     const double sort = MillisecondsSince(start);
     start = Clock::now();
     const vantrel::KeyList kept = vantrel::BuildKeyList(entries, collation);

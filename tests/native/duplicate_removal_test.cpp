@@ -6,13 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <new>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "entries/byte_key_sort.h"
+#include "entries/hosts_text_reader.h"
 #include "entries/split_work.h"
 #include "posix/icu_collation.h"
+#include "support/allocation_probe.h"
 #include "support/entry_rows.h"
 #include "support/fake_platform.h"
 #include "support/key_list_reference.h"
@@ -33,9 +39,9 @@ TEST(DuplicateRemoval, SortKeysGiveTheRowsThatThePlainComparisonGives) {
   }
 }
 
-TEST(DuplicateRemoval, ManyRowsMatchThePlainComparison) {
-  // Enough rows for the work to be split, with long shared beginnings and
-  // repeats in other letter case far apart.
+// Enough rows for the work to be split, with long shared beginnings and
+// repeats in other letter case far apart.
+EntryList ManySplitRows() {
   std::mt19937 random(7);
   EntryList rows;
   for (int i = 0; i < 60000; ++i) {
@@ -43,6 +49,17 @@ TEST(DuplicateRemoval, ManyRowsMatchThePlainComparison) {
     if (random() % 3 == 0) std::transform(domain.begin(), domain.end(), domain.begin(), ::toupper);
     rows.Append(random() % 4 == 0 ? "127.0.0.1" : "0.0.0.0", domain);
   }
+  return rows;
+}
+
+// A collation that cannot be copied for a second thread.
+class UnclonableCollation : public testing::FakeCollation {
+ public:
+  std::unique_ptr<Collation> Clone() const override { throw std::bad_alloc(); }
+};
+
+TEST(DuplicateRemoval, ManyRowsMatchThePlainComparison) {
+  EntryList rows = ManySplitRows();
   const IcuCollation icu("en_US");
   const KeyList keys = BuildKeyList(rows, icu);
   const std::vector<std::uint32_t> reference = testing::ReferenceFirstRows(rows, icu);
@@ -53,6 +70,54 @@ TEST(DuplicateRemoval, ManyRowsMatchThePlainComparison) {
   ASSERT_GT(expected.size(), kRowsWorthASecondThread);
   RebuildFromKeys(rows, keys);
   EXPECT_EQ(testing::RowsOf(rows), expected);
+}
+
+TEST(DuplicateRemoval, ACollationThatCannotBeClonedGroupsOnOneThread) {
+  const EntryList rows = ManySplitRows();
+  const testing::FakeCollation fake;
+  const UnclonableCollation unclonable;
+  EXPECT_EQ(BuildKeyList(rows, unclonable).firstRows, BuildKeyList(rows, fake).firstRows);
+}
+
+TEST(SplitWork, WithoutASecondThreadBothHalvesRunOnTheCallingThread) {
+  static constexpr std::size_t kCount = 2 * kRowsWorthASecondThread + 1;
+  struct Ran {
+    std::size_t begin = 0, end = 0;
+    std::thread::id thread;
+    const Collation* collation = nullptr;
+  };
+  const auto expectBothHalvesHere = [](const std::array<Ran, 2>& ran) {
+    EXPECT_EQ(ran[0].begin, 0u);
+    EXPECT_EQ(ran[0].end, kCount / 2);
+    EXPECT_EQ(ran[1].begin, kCount / 2);
+    EXPECT_EQ(ran[1].end, kCount);
+    EXPECT_EQ(ran[0].thread, std::this_thread::get_id());
+    EXPECT_EQ(ran[1].thread, std::this_thread::get_id());
+  };
+
+  // Starting a thread allocates its state first: that allocation fails.
+  std::array<Ran, 2> ran{};
+  bool fired = false;
+  {
+    testing::FailingAllocation failure(0);
+    SplitInTwoHalves(kCount, [&ran](int part, std::size_t begin, std::size_t end) {
+      ran[static_cast<std::size_t>(part)] = {begin, end, std::this_thread::get_id(), nullptr};
+    });
+    fired = failure.Fired();
+  }
+  expectBothHalvesHere(ran);
+  if (std::thread::hardware_concurrency() >= 2) {
+    EXPECT_TRUE(fired);
+  }
+
+  ran = {};
+  const UnclonableCollation collation;
+  RunInTwoHalves(kCount, collation, [&ran](int part, const Collation& own, std::size_t begin, std::size_t end) {
+    ran[static_cast<std::size_t>(part)] = {begin, end, std::this_thread::get_id(), &own};
+  });
+  expectBothHalvesHere(ran);
+  EXPECT_EQ(ran[0].collation, &collation);
+  EXPECT_EQ(ran[1].collation, &collation);
 }
 
 TEST(DuplicateRemoval, KeysLongerThanTheRoomGuessedStillGroup) {
@@ -79,6 +144,22 @@ TEST(DuplicateRemoval, RebuildSplitsEachKeyAtItsFirstEqualsSign) {
   EXPECT_EQ(rows.Row(1), (HostsEntry{"1", "2=host"}));
   EXPECT_EQ(rows.Row(2), (HostsEntry{"", "a=b"}));
   EXPECT_EQ(rows.SelectedCount(), 0u);
+}
+
+TEST(DuplicateRemoval, RebuildKeepsTheRowsOfOneTextOrOfSeveral) {
+  // One file read: the kept rows point into its text. A second file merged
+  // in: the rows of the two texts interleave in key order.
+  EntryList rows;
+  AdoptHostsText("0.0.0.0 b.com\n0.0.0.0 a.com # x\n\t0.0.0.0\tB.com\n", rows);
+  rows.SetSelected(0, true);
+  RebuildFromKeys(rows, KeyList{{1, 0}});
+  EXPECT_EQ(testing::RowsOf(rows), (std::vector<HostsEntry>{{"0.0.0.0", "a.com"}, {"0.0.0.0", "b.com"}}));
+  EXPECT_EQ(rows.SelectedCount(), 0u);
+
+  AdoptHostsText("127.0.0.1 c.com\n", rows);
+  RebuildFromKeys(rows, KeyList{{1, 2, 0}});
+  EXPECT_EQ(testing::RowsOf(rows),
+            (std::vector<HostsEntry>{{"0.0.0.0", "b.com"}, {"127.0.0.1", "c.com"}, {"0.0.0.0", "a.com"}}));
 }
 
 TEST(DuplicateRemoval, MessageWordsOneAndMany) {
@@ -110,6 +191,14 @@ TEST(ByteKeySort, OrdersLikeAStableSortOfTheBytes) {
   });
   EXPECT_EQ(SortRowsByKey(keys), expected);
   EXPECT_TRUE(SortRowsByKey({}).empty());
+  // The marks of repeats: exactly the places whose key equals the one before.
+  const SortedRows sorted = SortRowsAndMarkRepeats(keys);
+  EXPECT_EQ(sorted.order, expected);
+  ASSERT_EQ(sorted.sameAsBefore.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const bool same = i > 0 && texts[expected[i - 1]] == texts[expected[i]];
+    EXPECT_EQ(sorted.sameAsBefore[i] != 0, same) << i;
+  }
 }
 
 TEST(IcuCollation, IgnoresLetterCaseButNotAccentsOrBlanks) {
