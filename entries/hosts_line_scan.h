@@ -25,7 +25,11 @@ class PortableLineScan {
   PortableLineScan(const char* /*lineStart*/, const char* end) : end_(end) {}
 
   const char* WordStop(const char* from) const { return byte_scan::FindWordStop(from, end_); }
-  const char* LineStop(const char* from) const { return byte_scan::FindLineStop(from, end_); }
+  const char* LineStop(const char* from) const {
+    // Most lines end with their second word: no search then.
+    if (from == end_ || *from == '\r' || *from == '\n' || *from == '\0') return from;
+    return byte_scan::FindLineStop(from, end_);
+  }
   const char* WordStart(const char* from) const {
     while (from != end_ && IsHostsSeparator(*from)) ++from;
     return from;
