@@ -1,7 +1,8 @@
 #pragma once
-// Finding the first of a few byte values eight bytes at a time. Hosts files
-// run to a million lines, and testing one byte after another with a branch
-// each is most of the reading time.
+// Finding the first of a few byte values eight bytes at a time, or sixteen
+// with SSE2 where the build has it. Hosts files run to a million lines, and
+// testing one byte after another with a branch each is most of the reading
+// time.
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -67,6 +68,63 @@ inline const char* FindSeparator(const char* from, const char* end) {
       from, end, [](std::uint64_t w) { return MatchBytes(w, ' ') | MatchBytes(w, '\t'); },
       [](char c) { return c == ' ' || c == '\t'; });
 }
+
+#if defined(__SSE2__)
+// The same searches sixteen bytes a step with SSE2, which every x86_64
+// processor has (an i686 build has it only when told to, and keeps the
+// functions above). Written with GCC's vector extension and its movemask
+// builtin, which clang shares, so no intrinsics header is needed.
+namespace sse2 {
+
+typedef char Bytes16 __attribute__((vector_size(16)));
+
+inline Bytes16 Load16(const char* p) {
+  Bytes16 bytes;
+  std::memcpy(&bytes, p, sizeof bytes);
+  return bytes;
+}
+
+// One bit per byte, lowest bit first: set where the byte's lane is set.
+inline std::uint32_t Bits(Bytes16 lanes) {
+  return static_cast<std::uint32_t>(__builtin_ia32_pmovmskb128(lanes));
+}
+
+// The bytes of the sixteen at `p` that are blank or tab.
+inline std::uint32_t Separators(const char* p) {
+  const Bytes16 bytes = Load16(p);
+  return Bits(reinterpret_cast<Bytes16>((bytes == ' ') | (bytes == '\t')));
+}
+
+// The bytes of the sixteen at `p` that are CR, LF or NUL.
+inline std::uint32_t LineStops(const char* p) {
+  const Bytes16 bytes = Load16(p);
+  return Bits(reinterpret_cast<Bytes16>((bytes == '\r') | (bytes == '\n') | (bytes == 0)));
+}
+
+// Sixteen bytes a step while sixteen are left, the last few as above.
+template <class Bits16, class Tail>
+const char* FindFirst(const char* from, const char* end, Bits16 bits16, Tail tail) {
+  for (; end - from >= 16; from += 16) {
+    if (const std::uint32_t bits = bits16(from)) return from + std::countr_zero(bits);
+  }
+  return tail(from, end);
+}
+
+inline const char* FindLineStop(const char* from, const char* end) {
+  return FindFirst(from, end, LineStops, byte_scan::FindLineStop);
+}
+
+inline const char* FindWordStop(const char* from, const char* end) {
+  return FindFirst(
+      from, end, [](const char* p) { return Separators(p) | LineStops(p); }, byte_scan::FindWordStop);
+}
+
+inline const char* FindSeparator(const char* from, const char* end) {
+  return FindFirst(from, end, Separators, byte_scan::FindSeparator);
+}
+
+}  // namespace sse2
+#endif
 
 // How many bytes in [from, end) equal `value`: sixteen bytes a step through
 // GCC's vector extension (SSE2 on x86), each lane counting up to 255 before

@@ -5,35 +5,6 @@
 namespace vantrel {
 namespace {
 
-bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
-
-// The entries of a text, as HostsLines and ParseHostsLine would give them,
-// in one walk: the words are found on the way to the line's end, so most
-// bytes are looked at once.
-template <class Sink>
-void ForEachEntry(std::string_view text, Sink sink) {
-  const char* at = text.data();
-  const char* const end = at + text.size();
-  while (at != end && *at != '\0') {
-    const char* const lineStart = at;
-    const char* const ipEnd = byte_scan::FindWordStop(lineStart, end);
-    const char* stop = ipEnd;
-    if (ipEnd != end && IsSeparator(*ipEnd) && *lineStart != '#') {
-      const char* domainStart = ipEnd;
-      while (domainStart != end && IsSeparator(*domainStart)) ++domainStart;
-      stop = byte_scan::FindWordStop(domainStart, end);
-      if (stop != domainStart) {
-        sink(HostsEntryView{std::string_view(lineStart, static_cast<std::size_t>(ipEnd - lineStart)),
-                            std::string_view(domainStart, static_cast<std::size_t>(stop - domainStart))});
-      }
-    }
-    if (stop != end && IsSeparator(*stop)) stop = byte_scan::FindLineStop(stop, end);  // the rest of the line
-    at = stop;
-    if (at != end && *at == '\r') ++at;
-    if (at != end && *at == '\n') ++at;
-  }
-}
-
 // Room for the rows of a text: one per LF, the line break of nearly every
 // hosts file; a text without any LF counts its CRs instead. Counting goes
 // many times faster than parsing, so the text is parsed once. Lines beyond
@@ -47,21 +18,10 @@ std::size_t RowRoomFor(std::string_view text) {
 }  // namespace
 
 std::optional<HostsEntryView> ParseHostsLine(std::string_view line) {
-  if (line.empty() || line.front() == '#') return std::nullopt;
-  const char* const begin = line.data();
-  const char* const end = begin + line.size();
-
-  const char* const ipEnd = byte_scan::FindSeparator(begin, end);
-  if (ipEnd == end) return std::nullopt;  // one word only
-
-  const char* domainStart = ipEnd;
-  while (domainStart != end && IsSeparator(*domainStart)) ++domainStart;
-  const char* const domainEnd = byte_scan::FindSeparator(domainStart, end);
-  if (domainEnd == domainStart) return std::nullopt;
-
-  return HostsEntryView{
-      std::string_view(begin, static_cast<std::size_t>(ipEnd - begin)),
-      std::string_view(domainStart, static_cast<std::size_t>(domainEnd - domainStart))};
+  const char* at = line.data();
+  HostsEntryView entry;
+  if (ReadHostsLine(at, line.data() + line.size(), entry)) return entry;
+  return std::nullopt;
 }
 
 void AdoptHostsText(std::string&& text, EntryList& list) {
@@ -74,12 +34,13 @@ void AdoptHostsText(std::string&& text, EntryList& list) {
   if (text.size() >= UINT32_MAX) return AppendHostsText(text, list);
   // The list keeps the text only when a row points into it; lines before the
   // first entry (a comment header) need no room either.
-  HostsLines lines(text);
-  std::string_view line;
+  const char* at = text.data();
+  const char* const end = at + text.size();
   std::size_t firstEntry = text.size();
-  while (lines.Next(line)) {
-    if (ParseHostsLine(line)) {
-      firstEntry = static_cast<std::size_t>(line.data() - text.data());
+  for (HostsEntryView entry; at != end; at = SkipHostsLineBreak(at, end)) {
+    const char* const lineStart = at;
+    if (ReadHostsLine(at, end, entry)) {
+      firstEntry = static_cast<std::size_t>(lineStart - text.data());
       break;
     }
   }
@@ -89,8 +50,8 @@ void AdoptHostsText(std::string&& text, EntryList& list) {
   // A short text moves into the list by copy, so views are taken only now.
   const std::string_view kept = list.AdoptText(std::move(text));
   try {
-    ForEachEntry(kept.substr(firstEntry),
-                 [&](const HostsEntryView& e) { list.AppendAdopted(e.targetIP, e.sourceDomain); });
+    ForEachHostsEntry(kept.substr(firstEntry),
+                      [&](const HostsEntryView& e) { list.AppendAdopted(e.targetIP, e.sourceDomain); });
   } catch (...) {
     list.DropRowsFrom(before);  // a read adds all its rows or none
     throw;
@@ -104,7 +65,7 @@ void AppendHostsText(std::string_view text, EntryList& list) {
   const std::size_t before = list.Count();
   list.Reserve(RowRoomFor(text), text.size());
   try {
-    ForEachEntry(text, [&](const HostsEntryView& e) { list.Append(e.targetIP, e.sourceDomain); });
+    ForEachHostsEntry(text, [&](const HostsEntryView& e) { list.Append(e.targetIP, e.sourceDomain); });
   } catch (...) {
     list.DropRowsFrom(before);
     throw;

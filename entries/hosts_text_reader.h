@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "entries/byte_scan.h"
 #include "entries/entry_list.h"
+#include "entries/hosts_line_rule.h"
 
 namespace vantrel {
 
@@ -21,11 +21,9 @@ class HostsLines {
   // False once the text is used up; `line` never holds CR, LF or NUL.
   bool Next(std::string_view& line) {
     if (next_ == end_ || *next_ == '\0') return false;
-    const char* stop = byte_scan::FindLineStop(next_, end_);
+    const char* const stop = HostsLineScan(next_, end_).LineStop(next_);
     line = std::string_view(next_, static_cast<std::size_t>(stop - next_));
-    if (stop != end_ && *stop == '\r') ++stop;
-    if (stop != end_ && *stop == '\n') ++stop;
-    next_ = stop;
+    next_ = SkipHostsLineBreak(stop, end_);
     return true;
   }
 
@@ -34,16 +32,10 @@ class HostsLines {
   const char* end_;
 };
 
-// The two words a line yields, as views into the line.
-struct HostsEntryView {
-  std::string_view targetIP;
-  std::string_view sourceDomain;
-  bool operator==(const HostsEntryView&) const = default;
-};
-
 // The entry of one line, or nothing for an empty line, a comment ("#" as
 // the first byte) or a line with fewer than two words. Only blank and tab
-// separate words.
+// separate words. The rule is ReadHostsLine's: a CR, LF or NUL in `line`
+// would end the line there.
 std::optional<HostsEntryView> ParseHostsLine(std::string_view line);
 
 // Append every entry of `text` to the list, in text order; the caller

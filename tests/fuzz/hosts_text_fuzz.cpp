@@ -11,6 +11,7 @@
 #include "entries/hosts_text_reader.h"
 #include "entries/hosts_text_writer.h"
 #include "support/hosts_text.h"
+#include "support/hosts_text_reference.h"
 
 namespace {
 
@@ -22,29 +23,12 @@ bool IsCleanField(std::string_view field) {
   return field.find_first_of(std::string_view(" \t\r\n\0", 5)) == std::string_view::npos;
 }
 
-// The reading rules one byte at a time, as plainly as they can be put, to
-// hold the word-at-a-time reader to.
-std::vector<std::pair<std::string_view, std::string_view>> ReferenceEntries(std::string_view text) {
-  std::vector<std::pair<std::string_view, std::string_view>> entries;
-  const auto isSeparator = [](char c) { return c == ' ' || c == '\t'; };
-  std::size_t at = 0;
-  while (at < text.size() && text[at] != '\0') {
-    std::size_t stop = at;
-    while (stop < text.size() && text[stop] != '\r' && text[stop] != '\n' && text[stop] != '\0') ++stop;
-    const std::string_view line = text.substr(at, stop - at);
-    if (!line.empty() && line[0] != '#') {
-      std::size_t ipEnd = 0;
-      while (ipEnd < line.size() && !isSeparator(line[ipEnd])) ++ipEnd;
-      std::size_t from = ipEnd;
-      while (from < line.size() && isSeparator(line[from])) ++from;
-      std::size_t to = from;
-      while (to < line.size() && !isSeparator(line[to])) ++to;
-      if (ipEnd < line.size() && to > from) entries.emplace_back(line.substr(0, ipEnd), line.substr(from, to - from));
-    }
-    at = stop;
-    if (at < text.size() && text[at] == '\r') ++at;
-    if (at < text.size() && text[at] == '\n') ++at;
-  }
+// Every scan the line rule can run over, as the walk gives its entries.
+template <class Scan>
+std::vector<vantrel::testing::ReferenceEntry> EntriesThrough(std::string_view text) {
+  std::vector<vantrel::testing::ReferenceEntry> entries;
+  vantrel::ForEachHostsEntry<Scan>(
+      text, [&](const vantrel::HostsEntryView& e) { entries.emplace_back(e.targetIP, e.sourceDomain); });
   return entries;
 }
 
@@ -57,15 +41,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   HostsLines lines(text);
   std::string_view line;
-  while (lines.Next(line)) Require(line.find_first_of(std::string_view("\r\n\0", 3)) == line.npos);
+  std::vector<vantrel::testing::ReferenceEntry> parsed;  // line by line
+  while (lines.Next(line)) {
+    Require(line.find_first_of(std::string_view("\r\n\0", 3)) == line.npos);
+    if (const auto entry = ParseHostsLine(line)) parsed.emplace_back(entry->targetIP, entry->sourceDomain);
+  }
 
   EntryList list;
   AdoptHostsText(std::string(text), list);
   EntryList copied;  // the copying reader must see the same rows
   AppendHostsText(text, copied);
   Require(copied.Count() == list.Count());
-  const auto reference = ReferenceEntries(text);
+  const auto reference = vantrel::testing::ReferenceEntries(text);
   Require(reference.size() == list.Count());
+  Require(parsed == reference);
+  // The portable scan is the other builds' reader and the fallback: held to
+  // the reference too, whichever scan this build reads with.
+  Require(EntriesThrough<PortableLineScan>(text) == reference);
+#if defined(__SSE2__)
+  Require(EntriesThrough<Sse2LineScan>(text) == reference);
+#endif
   for (std::size_t i = 0; i < list.Count(); ++i) {
     Require(!list.SourceDomain(i).empty());
     Require(IsCleanField(list.TargetIP(i)) && IsCleanField(list.SourceDomain(i)));

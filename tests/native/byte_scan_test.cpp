@@ -4,32 +4,57 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vantrel {
 namespace {
 
-// Puts one byte at every position of a line long enough for several words,
-// among fillers that sit next to the searched values, and compares with a
-// byte-by-byte search.
+// Every search, portable and (where the build has it) SSE2, with the bytes
+// it stops at.
+struct Finder {
+  const char* name;
+  const char* (*find)(const char*, const char*);
+  std::string_view stops;
+};
+
+std::vector<Finder> Finders() {
+  using namespace std::string_view_literals;
+  std::vector<Finder> finders = {
+      {"FindLineStop", byte_scan::FindLineStop, "\r\n\0"sv},
+      {"FindWordStop", byte_scan::FindWordStop, " \t\r\n\0"sv},
+      {"FindSeparator", byte_scan::FindSeparator, " \t"sv},
+  };
+#if defined(__SSE2__)
+  finders.insert(finders.end(), {
+                                    {"sse2::FindLineStop", byte_scan::sse2::FindLineStop, "\r\n\0"sv},
+                                    {"sse2::FindWordStop", byte_scan::sse2::FindWordStop, " \t\r\n\0"sv},
+                                    {"sse2::FindSeparator", byte_scan::sse2::FindSeparator, " \t"sv},
+                                });
+#endif
+  return finders;
+}
+
+// Puts one byte at every position of a line long enough for several steps
+// of either width and a tail, among fillers that sit next to the searched
+// values, and compares with a byte-by-byte search.
 TEST(ByteScan, FindsTheFirstMatchAtEveryPositionAndNoFalseOne) {
   const std::string fillers[] = {std::string(40, 'a'), std::string(40, '\x80'),
                                  std::string(40, '\xFF'), std::string(40, '\x0B'),
                                  std::string(40, '\x8A'), std::string(40, '\x01')};
-  for (const std::string& filler : fillers) {
-    for (const char needle : {'\r', '\n', '\0', ' ', '\t'}) {
-      for (std::size_t at = 0; at <= filler.size(); ++at) {
-        std::string line = filler;
-        if (at < line.size()) line[at] = needle;
-        const char* begin = line.data();
-        const char* end = begin + line.size();
-        const bool stops = needle == '\r' || needle == '\n' || needle == '\0';
-        const std::size_t expected = at < line.size() ? at : line.size();
-        EXPECT_EQ(byte_scan::FindLineStop(begin, end) - begin,
-                  static_cast<std::ptrdiff_t>(stops ? expected : line.size()))
-            << int(needle) << " at " << at;
-        EXPECT_EQ(byte_scan::FindSeparator(begin, end) - begin,
-                  static_cast<std::ptrdiff_t>(stops ? line.size() : expected))
-            << int(needle) << " at " << at;
+  for (const Finder& finder : Finders()) {
+    for (const std::string& filler : fillers) {
+      for (const char needle : {'\r', '\n', '\0', ' ', '\t'}) {
+        for (std::size_t at = 0; at <= filler.size(); ++at) {
+          std::string line = filler;
+          if (at < line.size()) line[at] = needle;
+          const char* begin = line.data();
+          const char* end = begin + line.size();
+          const bool stops = finder.stops.find(needle) != std::string_view::npos;
+          EXPECT_EQ(finder.find(begin, end) - begin,
+                    static_cast<std::ptrdiff_t>(stops && at < line.size() ? at : line.size()))
+              << finder.name << ": " << int(needle) << " at " << at;
+        }
       }
     }
   }
@@ -39,10 +64,14 @@ TEST(ByteScan, TheFirstOfSeveralMatchesWins) {
   using namespace std::string_literals;
   const std::string line = "0123456789\nabc\r\0 def\tg"s;
   const char* end = line.data() + line.size();
-  EXPECT_EQ(byte_scan::FindLineStop(line.data(), end) - line.data(), 10);
-  EXPECT_EQ(byte_scan::FindLineStop(line.data() + 11, end) - line.data(), 14);
-  EXPECT_EQ(byte_scan::FindSeparator(line.data(), end) - line.data(), 16);
-  EXPECT_EQ(byte_scan::FindSeparator(line.data() + 17, end) - line.data(), 20);
+  for (const Finder& finder : Finders()) {
+    for (std::size_t from = 0; from <= line.size(); ++from) {
+      std::size_t expected = from;
+      while (expected < line.size() && finder.stops.find(line[expected]) == std::string_view::npos) ++expected;
+      EXPECT_EQ(finder.find(line.data() + from, end) - line.data(), static_cast<std::ptrdiff_t>(expected))
+          << finder.name << " from " << from;
+    }
+  }
 }
 
 // Long runs of the counted byte fill every lane to its limit; odd lengths

@@ -7,6 +7,7 @@
 #include "entries/hosts_text_reader.h"
 #include "entries/hosts_text_writer.h"
 #include "support/hosts_text.h"
+#include "support/hosts_text_reference.h"
 #include "support/allocation_probe.h"
 #include "support/entry_rows.h"
 #include "support/hosts_generator.h"
@@ -102,25 +103,91 @@ TEST(ParseHostsLine, TakesTheFirstTwoWords) {
   }
 }
 
-// The reader finds the words on its way through each line; it must give
-// what splitting into lines and parsing each one gives, on texts made of
-// the bytes that matter in every order.
-TEST(AppendHostsText, GivesWhatTheLinesAndTheirParsingGive) {
+std::vector<HostsEntry> RowsOf(const std::vector<testing::ReferenceEntry>& entries) {
+  std::vector<HostsEntry> rows;
+  for (const auto& [ip, domain] : entries) rows.push_back({std::string(ip), std::string(domain)});
+  return rows;
+}
+
+// Texts of the bytes that matter in every order: short ones thick with
+// breaks, and long ones whose words and runs of separators reach past the
+// first 64 bytes of a line (the SSE2 scan's window).
+std::string RandomText(std::mt19937& random, bool longWords) {
+  static const std::string thick = {'a', 'b', ' ', '\t', '\r', '\n', '#', '\0', '\x0B', '\xA0'};
+  static const std::string thin = std::string(40, 'a') + std::string("  \t\t\r\n#\0\xA0", 9);
+  const std::string& alphabet = longWords ? thin : thick;
+  std::string text;
+  const std::size_t length = random() % (longWords ? 400 : 40);
+  for (std::size_t i = 0; i < length; ++i) text.push_back(alphabet[random() % alphabet.size()]);
+  return text;
+}
+
+// The readers and the line-by-line parse give what the byte-at-a-time
+// reference gives.
+TEST(AppendHostsText, GivesWhatTheReferenceGives) {
   std::mt19937 random(5);
-  const char alphabet[] = {'a', 'b', ' ', '\t', '\r', '\n', '#', '\0', '\x0B', '\xA0'};
   for (int round = 0; round < 3000; ++round) {
-    std::string text;
-    const std::size_t length = random() % 40;
-    for (std::size_t i = 0; i < length; ++i) text.push_back(alphabet[random() % sizeof alphabet]);
-    std::vector<HostsEntry> expected;
+    const std::string text = RandomText(random, round % 2 == 1);
+    const std::vector<HostsEntry> expected = RowsOf(testing::ReferenceEntries(text));
+    std::vector<HostsEntry> parsed;
     for (const std::string& line : Lines(text)) {
       if (const auto entry = ParseHostsLine(line))
-        expected.push_back({std::string(entry->targetIP), std::string(entry->sourceDomain)});
+        parsed.push_back({std::string(entry->targetIP), std::string(entry->sourceDomain)});
     }
+    ASSERT_EQ(parsed, expected) << ::testing::PrintToString(text);
     ASSERT_EQ(Read(text), expected) << ::testing::PrintToString(text);
     EntryList adopted;
     AdoptHostsText(std::string(text), adopted);
     ASSERT_EQ(RowsOf(adopted), expected) << ::testing::PrintToString(text);
+  }
+}
+
+// The line rule over each scan there is: the build reads with one of them,
+// the other builds and long lines with the portable one.
+template <class Scan>
+class HostsLineRule : public ::testing::Test {
+ protected:
+  static std::vector<testing::ReferenceEntry> Walk(std::string_view text) {
+    std::vector<testing::ReferenceEntry> entries;
+    ForEachHostsEntry<Scan>(text, [&](const HostsEntryView& e) { entries.emplace_back(e.targetIP, e.sourceDomain); });
+    return entries;
+  }
+};
+#if defined(__SSE2__)
+using LineScans = ::testing::Types<PortableLineScan, Sse2LineScan>;
+#else
+using LineScans = ::testing::Types<PortableLineScan>;
+#endif
+TYPED_TEST_SUITE(HostsLineRule, LineScans);
+
+TYPED_TEST(HostsLineRule, GivesWhatTheReferenceGives) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 6000; ++round) {
+    const std::string text = RandomText(random, round % 2 == 1);
+    ASSERT_EQ(this->Walk(text), testing::ReferenceEntries(text)) << ::testing::PrintToString(text);
+  }
+}
+
+// Each part of a line (first word, separators, second word, the rest, the
+// break) ends at every byte around the edge of the first 64, with the line
+// last in the text or followed by another.
+TYPED_TEST(HostsLineRule, LinePartsOnEitherSideOfTheWindowEdge) {
+  // Built piece by piece: GCC 12 warns falsely on "literal" + std::string&&.
+  const std::string rests[] = {"", " c", std::string("\t# ").append(70, 'r')};
+  const std::string ends[] = {"", "\r\n", "\n1 next\r\n", std::string("\r").append(80, 'n').append(" m")};
+  for (std::size_t ip = 0; ip <= 70; ++ip) {
+    for (const std::size_t separators : {0, 1, 3, 62, 66}) {
+      for (const std::size_t domain : {0, 1, 30, 61, 62, 63, 64, 65, 100}) {
+        for (const std::string& rest : rests) {
+          for (const std::string& end : ends) {
+            std::string text = std::string(ip, 'i');
+            for (std::size_t i = 0; i < separators; ++i) text.push_back(i % 2 == 0 ? ' ' : '\t');
+            text.append(domain, 'd').append(rest).append(end);
+            ASSERT_EQ(this->Walk(text), testing::ReferenceEntries(text)) << ::testing::PrintToString(text);
+          }
+        }
+      }
+    }
   }
 }
 

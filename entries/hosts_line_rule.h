@@ -1,0 +1,67 @@
+#pragma once
+// The hosts line rule, stated once: what a line of hosts text yields, and how
+// a text is walked line by line. ParseHostsLine, the readers and HostsLines
+// all go through here; the scan (entries/hosts_line_scan.h) only finds bytes.
+#include <cstddef>
+#include <string_view>
+
+#include "entries/hosts_line_scan.h"
+
+namespace vantrel {
+
+// The two words a line yields, as views into the line.
+struct HostsEntryView {
+  std::string_view targetIP;
+  std::string_view sourceDomain;
+  bool operator==(const HostsEntryView&) const = default;
+};
+
+// Reads the line that starts at `at`: moves `at` to where the line stops
+// (its CR, LF or NUL, or `end`) and returns whether it holds an entry, which
+// goes to `entry`. The entry is the line's first two words, the first taken
+// from the line's very first byte on (so it is empty when the line starts
+// with a separator); only blank and tab separate words. An empty line, a
+// comment ("#" as the first byte) and a line of fewer than two words yield
+// nothing.
+template <class Scan = HostsLineScan>
+[[gnu::always_inline]] inline bool ReadHostsLine(const char*& at, const char* end, HostsEntryView& entry) {
+  const char* const start = at;
+  const Scan scan(start, end);
+  const char* const ipEnd = scan.WordStop(start);
+  const char* stop = ipEnd;
+  bool found = false;
+  if (ipEnd != end && IsHostsSeparator(*ipEnd) && *start != '#') {
+    const char* const domainStart = scan.WordStart(ipEnd);
+    stop = scan.WordStop(domainStart);
+    if (stop != domainStart) {
+      entry = {std::string_view(start, static_cast<std::size_t>(ipEnd - start)),
+               std::string_view(domainStart, static_cast<std::size_t>(stop - domainStart))};
+      found = true;
+    }
+  }
+  at = scan.LineStop(stop);  // past the rest of the line, if a separator ended the last word
+  return found;
+}
+
+// Past a line's break: CR LF, a lone LF and a lone CR are one break each
+// (so LF CR is two).
+inline const char* SkipHostsLineBreak(const char* at, const char* end) {
+  if (at != end && *at == '\r') ++at;
+  if (at != end && *at == '\n') ++at;
+  return at;
+}
+
+// Calls sink(entry) for every entry of `text` in text order. The text ends at
+// its end or at its first NUL.
+template <class Scan = HostsLineScan, class Sink>
+void ForEachHostsEntry(std::string_view text, Sink&& sink) {
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at != end && *at != '\0') {
+    HostsEntryView entry;
+    if (ReadHostsLine<Scan>(at, end, entry)) sink(entry);
+    at = SkipHostsLineBreak(at, end);
+  }
+}
+
+}  // namespace vantrel
