@@ -62,13 +62,6 @@ inline const char* FindWordStop(const char* from, const char* end) {
       [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; });
 }
 
-// First blank or tab.
-inline const char* FindSeparator(const char* from, const char* end) {
-  return FindFirst(
-      from, end, [](std::uint64_t w) { return MatchBytes(w, ' ') | MatchBytes(w, '\t'); },
-      [](char c) { return c == ' ' || c == '\t'; });
-}
-
 #if defined(__SSE2__)
 // The same searches sixteen bytes a step with SSE2, which every x86_64
 // processor has (an i686 build has it only when told to, and keeps the
@@ -117,10 +110,6 @@ inline const char* FindLineStop(const char* from, const char* end) {
 inline const char* FindWordStop(const char* from, const char* end) {
   return FindFirst(
       from, end, [](const char* p) { return Separators(p) | LineStops(p); }, byte_scan::FindWordStop);
-}
-
-inline const char* FindSeparator(const char* from, const char* end) {
-  return FindFirst(from, end, Separators, byte_scan::FindSeparator);
 }
 
 }  // namespace sse2

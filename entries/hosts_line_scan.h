@@ -20,6 +20,11 @@ namespace vantrel {
 
 inline bool IsHostsSeparator(char c) { return c == ' ' || c == '\t'; }
 
+inline const char* SkipHostsSeparators(const char* from, const char* end) {
+  while (from != end && IsHostsSeparator(*from)) ++from;
+  return from;
+}
+
 class PortableLineScan {
  public:
   PortableLineScan(const char* /*lineStart*/, const char* end) : end_(end) {}
@@ -30,10 +35,7 @@ class PortableLineScan {
     if (from == end_ || *from == '\r' || *from == '\n' || *from == '\0') return from;
     return byte_scan::FindLineStop(from, end_);
   }
-  const char* WordStart(const char* from) const {
-    while (from != end_ && IsHostsSeparator(*from)) ++from;
-    return from;
-  }
+  const char* WordStart(const char* from) const { return SkipHostsSeparators(from, end_); }
 
  private:
   const char* end_;
@@ -57,10 +59,7 @@ class Sse2LineScan {
   }
   const char* LineStop(const char* from) const { return Find(from, lineStops_, byte_scan::sse2::FindLineStop); }
   const char* WordStart(const char* from) const {
-    return Find(from, ~separators_, [](const char* p, const char* end) {
-      while (p != end && IsHostsSeparator(*p)) ++p;
-      return p;
-    });
+    return Find(from, ~separators_, SkipHostsSeparators);
   }
 
  private:

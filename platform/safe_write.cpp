@@ -49,6 +49,17 @@ bool IsTemporaryName(std::string_view name) {
   return token.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
+// A temporary name, or the name under which the file system parks the
+// replaced target beside it for a moment (the temporary name + ".old", maybe
+// with a number): a write killed in that moment leaves the old bytes there.
+bool IsLeftoverName(std::string_view name) {
+  const std::size_t parked = name.rfind(".old");
+  if (parked != std::string_view::npos &&
+      name.find_first_not_of("0123456789", parked + 4) == std::string_view::npos)
+    name = name.substr(0, parked);
+  return IsTemporaryName(name);
+}
+
 // A killed write leaves nothing (its temporary file is marked for deletion),
 // but a power cut leaves the file: the next write into the folder removes
 // it, once its own bytes are in place. A write still running holds its own
@@ -57,10 +68,9 @@ bool IsTemporaryName(std::string_view name) {
 void RemoveLeftovers(FileSystem& files, std::string_view folder) noexcept {
   try {
     const std::string folderText(folder);
-    for (const std::string& path : files.FindFiles(folderText, std::string(kTemporaryPrefix),
-                                                   std::string(kTemporarySuffix))) {
+    for (const std::string& path : files.FindFiles(folderText, std::string(kTemporaryPrefix), "")) {
       const std::string_view view(path);
-      if (view.substr(0, folder.size()) == folder && IsTemporaryName(view.substr(folder.size())))
+      if (view.substr(0, folder.size()) == folder && IsLeftoverName(view.substr(folder.size())))
         files.RemoveAbandoned(path, kAbandonedAfter);
     }
   } catch (...) {

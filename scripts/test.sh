@@ -5,7 +5,8 @@
 # of the real Windows layer. Every build treats compiler warnings as errors.
 # A machine that cannot execute 32-bit code cannot run the i686 edition's
 # Wine tests: the last lines say so, and the exit status is 3 unless
-# VANTREL_32BIT_OPTIONAL=1 accepts it.
+# VANTREL_32BIT_OPTIONAL=1 accepts it (only a kernel that refuses 32-bit
+# programs; a missing or broken 32-bit Wine always fails).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup.sh
@@ -46,13 +47,18 @@ else
   # The imports check needs no 32-bit code to run; the Wine tests do.
   ctest --preset win32 -R imports_allow_list
   echo
-  echo "NOT TESTED: the i686 edition's Wine tests did not run, because this machine"
-  echo "cannot execute 32-bit code ($(vantrel_32bit_refusal))."
-  if [ "${VANTREL_32BIT_OPTIONAL:-}" = 1 ]; then
-    echo "VANTREL_32BIT_OPTIONAL=1 accepts that; everything else passed."
+  echo "NOT TESTED: the i686 edition's Wine tests did not run: $(vantrel_32bit_refusal)."
+  if ! vantrel_kernel_refuses_32bit; then
+    echo "That is a fault of the set-up (scripts/setup.sh installs wine32:i386), not a"
+    echo "limit of the machine."
+    exit 3
+  elif [ "${VANTREL_32BIT_OPTIONAL:-}" = 1 ]; then
+    echo "This machine cannot execute 32-bit code; VANTREL_32BIT_OPTIONAL=1 accepts that."
+    echo "Everything else passed."
   else
-    echo "Everything else passed. Run on a machine that executes 32-bit code, or set"
-    echo "VANTREL_32BIT_OPTIONAL=1 to accept an untested i686 edition."
+    echo "This machine cannot execute 32-bit code. Everything else passed. Run on a"
+    echo "machine that executes 32-bit code, or set VANTREL_32BIT_OPTIONAL=1 to accept"
+    echo "an untested i686 edition."
     exit 3
   fi
 fi

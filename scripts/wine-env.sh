@@ -17,19 +17,26 @@ vantrel_runs_32bit() {
   "$vantrel_32bit_loader" --version >/dev/null 2>&1
 }
 
+# Whether the loader is there but the kernel will not execute it: a machine
+# limit, unlike a missing or broken Wine, which is a fault of the set-up.
+vantrel_kernel_refuses_32bit() {
+  local said
+  [ -x "$vantrel_32bit_loader" ] || return 1
+  said=$("$vantrel_32bit_loader" --version 2>&1 >/dev/null) || true
+  [[ $said == *"format error"* ]]
+}
+
 # Why vantrel_runs_32bit said no, in a few words.
 vantrel_32bit_refusal() {
   local said
   if [ ! -x "$vantrel_32bit_loader" ]; then
     echo "the 32-bit Wine loader $vantrel_32bit_loader is missing: install wine32:i386"
-    return
+  elif vantrel_kernel_refuses_32bit; then
+    echo "the kernel refuses 32-bit programs: its 32-bit emulation is off"
+  else
+    said=$("$vantrel_32bit_loader" --version 2>&1 >/dev/null) || true
+    echo "${said:-the 32-bit Wine loader does not start}"
   fi
-  said=$("$vantrel_32bit_loader" --version 2>&1 >/dev/null) || true
-  case "$said" in
-    *"format error"*) echo "the kernel refuses 32-bit programs: its 32-bit emulation is off" ;;
-    "") echo "the 32-bit Wine loader does not start" ;;
-    *) echo "$said" ;;
-  esac
 }
 
 # The loader that starts Windows programs. Debian's `wine` command takes the

@@ -23,13 +23,11 @@ std::vector<Finder> Finders() {
   std::vector<Finder> finders = {
       {"FindLineStop", byte_scan::FindLineStop, "\r\n\0"sv},
       {"FindWordStop", byte_scan::FindWordStop, " \t\r\n\0"sv},
-      {"FindSeparator", byte_scan::FindSeparator, " \t"sv},
   };
 #if defined(__SSE2__)
   finders.insert(finders.end(), {
                                     {"sse2::FindLineStop", byte_scan::sse2::FindLineStop, "\r\n\0"sv},
                                     {"sse2::FindWordStop", byte_scan::sse2::FindWordStop, " \t\r\n\0"sv},
-                                    {"sse2::FindSeparator", byte_scan::sse2::FindSeparator, " \t"sv},
                                 });
 #endif
   return finders;

@@ -200,6 +200,11 @@ TEST_F(SafeWriteTest, AWriteRemovesOnlyAbandonedTemporaryFilesOfItsFolder) {
   const std::string in = kFolder + "\\";
   const std::vector<Case> cases = {
       {in + "~vantrel-0123456789ab.tmp", left, true},
+      {in + "~vantrel-0123456789ac.tmp.old", left, true},  // a replaced target, parked
+      {in + "~vantrel-0123456789ad.tmp.old12", left, true},
+      {in + "~vantrel-0123456789ae.tmp.old", held, false},
+      {in + "~vantrel-0123456789af.tmp.older", left, false},
+      {in + "~vantrel-0123456789ba.tmp.old.txt", left, false},
       {in + "~vantrel-fedcba987654.tmp", held, false},
       {in + "~vantrel-00000000000a.tmp", marked, false},
       {in + "~vantrel-00000000000b.tmp", recent, false},
