@@ -11,9 +11,13 @@ namespace {
 // bytes or more), so comparing whole keys would go over the same bytes again
 // and again. Instead the rows are sorted by the eight key bytes at a depth,
 // kept beside the row number, and each run of equal bytes goes one level
-// deeper: every key byte is read a few times at most.
+// deeper: every key byte is read a few times at most. The item carries the
+// key's place and length too, so that a level reads only the key bytes it
+// needs and not the key list as well.
 struct Item {
   std::uint64_t bytes;  // key bytes [depth, depth + 8), big-endian, zero-padded
+  const unsigned char* data;
+  std::uint32_t length;
   std::uint32_t row;
 };
 
@@ -23,8 +27,8 @@ struct Range {
   std::uint32_t depth;
 };
 
-std::uint64_t EightBytesAt(const ByteKey& key, std::uint32_t depth) {
-  if (key.length >= depth + 8u) {
+std::uint64_t EightBytesAt(const Item& key, std::uint32_t depth) {
+  if (key.length >= depth && key.length - depth >= 8u) {
     std::uint64_t word;
     std::memcpy(&word, key.data + depth, sizeof word);
     if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
@@ -38,34 +42,69 @@ std::uint64_t EightBytesAt(const ByteKey& key, std::uint32_t depth) {
   return word;
 }
 
-// Small ranges: whole-key comparison from the depth on.
-void SortSmall(Item* first, Item* last, const std::vector<ByteKey>& keys, std::uint32_t depth) {
-  std::sort(first, last, [&keys, depth](const Item& a, const Item& b) {
-    const ByteKey& x = keys[a.row];
-    const ByteKey& y = keys[b.row];
-    const std::uint32_t common = std::min(x.length, y.length);
-    const int order = common > depth ? std::memcmp(x.data + depth, y.data + depth, common - depth) : 0;
-    if (order != 0) return order < 0;
-    if (x.length != y.length) return x.length < y.length;
-    return a.row < b.row;
-  });
+constexpr std::size_t kSmallRange = 24;
+constexpr std::size_t kSmallBucket = 64;
+
+// Whole-key comparison from the depth on, row order between equal keys.
+bool KeyBefore(const Item& a, const Item& b, std::uint32_t depth) {
+  const std::uint32_t common = std::min(a.length, b.length);
+  const int order = common > depth ? std::memcmp(a.data + depth, b.data + depth, common - depth) : 0;
+  if (order != 0) return order < 0;
+  if (a.length != b.length) return a.length < b.length;
+  return a.row < b.row;
 }
 
 // Whether two keys of one range, equal in their first `depth` bytes, are equal.
-bool SameFrom(const ByteKey& x, const ByteKey& y, std::uint32_t depth) {
+bool SameFrom(const Item& x, const Item& y, std::uint32_t depth) {
   return x.length == y.length && (x.length <= depth || std::memcmp(x.data + depth, y.data + depth, x.length - depth) == 0);
 }
 
-constexpr std::size_t kSmallRange = 24;
-
-}  // namespace
-
-namespace {
+// Orders items by their eight bytes, a byte at a time from the top (the
+// order of equal words does not matter: deeper levels settle it). Each pass
+// counts the byte's values and moves every item once into its bucket, in
+// place; a byte that all items share costs only the count.
+void SortByBytes(Item* first, Item* last, int shift) {
+  for (;;) {
+    const std::size_t size = static_cast<std::size_t>(last - first);
+    if (size <= kSmallBucket) {
+      std::sort(first, last, [](const Item& a, const Item& b) { return a.bytes < b.bytes; });
+      return;
+    }
+    const auto digit = [shift](const Item& item) { return static_cast<unsigned>(item.bytes >> shift) & 0xffu; };
+    std::size_t count[256] = {};
+    for (const Item* item = first; item != last; ++item) ++count[digit(*item)];
+    if (count[digit(*first)] == size) {
+      if (shift == 0) return;
+      shift -= 8;
+      continue;
+    }
+    std::size_t next[256];
+    std::size_t end[256];
+    std::size_t place = 0;
+    for (unsigned b = 0; b < 256; ++b) {
+      next[b] = place;
+      place += count[b];
+      end[b] = place;
+    }
+    for (unsigned b = 0; b < 256; ++b) {
+      while (next[b] < end[b]) {
+        Item item = first[next[b]];
+        for (unsigned d = digit(item); d != b; d = digit(item)) std::swap(item, first[next[d]++]);
+        first[next[b]++] = item;
+      }
+    }
+    if (shift == 0) return;
+    for (unsigned b = 0; b < 256; ++b) {
+      if (count[b] > 1) SortByBytes(first + (end[b] - count[b]), first + end[b], shift - 8);
+    }
+    return;
+  }
+}
 
 // Sorts the items; when `same` is given, marks each place whose key equals
 // the one before. A range is a run of keys equal in their first bytes that
 // differ from the keys around it, so its first place is never a repeat.
-void SortItems(std::vector<Item>& items, const std::vector<ByteKey>& keys, std::uint8_t* same) {
+void SortItems(std::vector<Item>& items, std::uint8_t* same) {
   std::vector<Range> pending;
   if (items.size() > 1) pending.push_back({0, items.size(), 0});
   while (!pending.empty()) {
@@ -74,21 +113,22 @@ void SortItems(std::vector<Item>& items, const std::vector<ByteKey>& keys, std::
     Item* first = items.data() + range.begin;
     Item* last = items.data() + range.end;
     if (range.end - range.begin <= kSmallRange) {
-      SortSmall(first, last, keys, range.depth);
+      const std::uint32_t depth = range.depth;
+      std::sort(first, last, [depth](const Item& a, const Item& b) { return KeyBefore(a, b, depth); });
       if (same != nullptr) {
         for (Item* item = first + 1; item < last; ++item)
-          same[item - items.data()] = SameFrom(keys[item[-1].row], keys[item->row], range.depth) ? 1 : 0;
+          same[item - items.data()] = SameFrom(item[-1], *item, depth) ? 1 : 0;
       }
       continue;
     }
     bool allEqual = true;
+    constexpr std::ptrdiff_t kAhead = 16;
     for (Item* item = first; item != last; ++item) {
-      item->bytes = EightBytesAt(keys[item->row], range.depth);
+      if (last - item > kAhead) __builtin_prefetch(item[kAhead].data + std::min(item[kAhead].length, range.depth));
+      item->bytes = EightBytesAt(*item, range.depth);
       allEqual = allEqual && item->bytes == first->bytes;
     }
-    if (!allEqual) {
-      std::sort(first, last, [](const Item& a, const Item& b) { return a.bytes < b.bytes; });
-    }
+    if (!allEqual) SortByBytes(first, last, 56);
     const std::uint32_t next = range.depth + 8;
     for (Item* run = first; run != last;) {
       Item* runEnd = run + 1;
@@ -97,16 +137,13 @@ void SortItems(std::vector<Item>& items, const std::vector<ByteKey>& keys, std::
         // Keys ending within these eight bytes are prefixes of the longer
         // ones in the run: they come first, shorter before longer. Two of
         // them of one length are equal keys.
-        Item* longer = std::partition(run, runEnd, [&keys, next](const Item& item) {
-          return keys[item.row].length <= next;
-        });
-        std::sort(run, longer, [&keys](const Item& a, const Item& b) {
-          const std::uint32_t x = keys[a.row].length, y = keys[b.row].length;
-          return x != y ? x < y : a.row < b.row;
+        Item* longer = std::partition(run, runEnd, [next](const Item& item) { return item.length <= next; });
+        std::sort(run, longer, [](const Item& a, const Item& b) {
+          return a.length != b.length ? a.length < b.length : a.row < b.row;
         });
         if (same != nullptr) {
           for (Item* item = run + 1; item < longer; ++item)
-            same[item - items.data()] = keys[item[-1].row].length == keys[item->row].length ? 1 : 0;
+            same[item - items.data()] = item[-1].length == item->length ? 1 : 0;
         }
         if (runEnd - longer > 1) {
           pending.push_back({static_cast<std::size_t>(longer - items.data()),
@@ -120,7 +157,8 @@ void SortItems(std::vector<Item>& items, const std::vector<ByteKey>& keys, std::
 
 std::vector<Item> ItemsOf(const std::vector<ByteKey>& keys) {
   std::vector<Item> items(keys.size());
-  for (std::size_t i = 0; i < items.size(); ++i) items[i].row = static_cast<std::uint32_t>(i);
+  for (std::size_t i = 0; i < items.size(); ++i)
+    items[i] = {0, keys[i].data, keys[i].length, static_cast<std::uint32_t>(i)};
   return items;
 }
 
@@ -134,7 +172,7 @@ std::vector<std::uint32_t> RowsOf(const std::vector<Item>& items) {
 
 std::vector<std::uint32_t> SortRowsByKey(const std::vector<ByteKey>& keys) {
   std::vector<Item> items = ItemsOf(keys);
-  SortItems(items, keys, nullptr);
+  SortItems(items, nullptr);
   return RowsOf(items);
 }
 
@@ -142,7 +180,7 @@ SortedRows SortRowsAndMarkRepeats(const std::vector<ByteKey>& keys) {
   std::vector<Item> items = ItemsOf(keys);
   SortedRows sorted;
   sorted.sameAsBefore.assign(keys.size(), 0);
-  SortItems(items, keys, sorted.sameAsBefore.data());
+  SortItems(items, sorted.sameAsBefore.data());
   sorted.order = RowsOf(items);
   return sorted;
 }

@@ -201,6 +201,58 @@ TEST(ByteKeySort, OrdersLikeAStableSortOfTheBytes) {
   }
 }
 
+TEST(ByteKeySort, OrdersHardKeySetsLikeAStableSortOfTheBytes) {
+  // Sets that defeat a sort by leading bytes: thousands of equal keys, long
+  // shared beginnings that end at and around eight-byte steps, empty keys,
+  // keys that are prefixes of others, and byte values at both ends.
+  std::mt19937 random(5);
+  const auto bytes = [&random](std::size_t length, const char* alphabet, std::size_t letters) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text.push_back(alphabet[random() % letters]);
+    return text;
+  };
+  const std::string longShared(301, 'k');
+  struct Case {
+    const char* name;
+    std::vector<std::string> texts;
+  };
+  std::vector<Case> cases(6);
+  cases[0].name = "all equal";
+  cases[0].texts.assign(3000, longShared);
+  cases[1].name = "all empty";
+  cases[1].texts.assign(500, "");
+  cases[2].name = "long shared beginning, short varied ends";
+  for (int i = 0; i < 4000; ++i) cases[2].texts.push_back(longShared + bytes(random() % 3, "a\0\xff", 3));
+  cases[3].name = "prefixes of each other around eight-byte steps";
+  for (int i = 0; i < 4000; ++i) cases[3].texts.push_back(longShared.substr(0, random() % 34));
+  cases[4].name = "empty keys among few-letter keys";
+  for (int i = 0; i < 4000; ++i) cases[4].texts.push_back(bytes(random() % 4, "\0\x01\xfe\xff", 4));
+  cases[5].name = "every byte value at every place of a word";
+  for (int i = 0; i < 6000; ++i)
+    cases[5].texts.push_back(longShared.substr(0, 8 * (random() % 3)) + bytes(1 + random() % 12, "\0\x01\x7f\x80\xfe\xff", 6));
+  for (const Case& c : cases) {
+    std::vector<ByteKey> keys;
+    for (const std::string& text : c.texts)
+      keys.push_back({reinterpret_cast<const unsigned char*>(text.data()), static_cast<std::uint32_t>(text.size())});
+    std::vector<std::uint32_t> expected(c.texts.size());
+    for (std::uint32_t i = 0; i < expected.size(); ++i) expected[i] = i;
+    std::stable_sort(expected.begin(), expected.end(), [&c](std::uint32_t a, std::uint32_t b) {
+      // std::string compares its chars as unsigned char bytes.
+      return c.texts[a] < c.texts[b];
+    });
+    const SortedRows sorted = SortRowsAndMarkRepeats(keys);
+    EXPECT_EQ(sorted.order, expected) << c.name;
+    EXPECT_EQ(SortRowsByKey(keys), expected) << c.name;
+    ASSERT_EQ(sorted.sameAsBefore.size(), expected.size()) << c.name;
+    std::size_t wrongMarks = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const bool same = i > 0 && c.texts[expected[i - 1]] == c.texts[expected[i]];
+      if ((sorted.sameAsBefore[i] != 0) != same) ++wrongMarks;
+    }
+    EXPECT_EQ(wrongMarks, 0u) << c.name;
+  }
+}
+
 TEST(IcuCollation, IgnoresLetterCaseButNotAccentsOrBlanks) {
   const IcuCollation collation("");
   struct Case {
