@@ -30,10 +30,10 @@ cmake --build --preset fuzz -j"$jobs"
 ctest --preset fuzz -V | awk '/DONE|Done [0-9]+ runs|tests passed|tests failed|ERROR|==ERROR/'
 
 echo "== Windows builds (x86_64 and i686, each with its Wine tests)"
+# The Wine benchmarks are left to scripts/bench.sh, which builds them.
 cmake --preset win64 >/dev/null
-cmake --build --preset win64 -j"$jobs"
+cmake --build --preset win64 -j"$jobs" --target Vantrel wine_tests
 cmake --preset win32 >/dev/null
-# The benchmarks are the same sources as in the x86_64 build: left out here.
 cmake --build --preset win32 -j"$jobs" --target Vantrel wine_tests
 
 echo "== Windows tests of the x86_64 edition (imports, Wine)"
