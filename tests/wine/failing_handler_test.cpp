@@ -22,12 +22,7 @@ namespace {
 
 class FailingHandlerTest : public RunningMainWindowTest {
  protected:
-  void SetUp() override {
-    Start();
-    for (int i = 0; i < 5; ++i) form.Entries().Append("10.0.0." + std::to_string(i), "host" + std::to_string(i));
-    form.UpdateEntryCount();
-    PumpMessages();
-  }
+  void SetUp() override { StartWithRows(5); }
 
   // Throws `failure` the first time `fails` says so, then never again.
   template <class Failure>

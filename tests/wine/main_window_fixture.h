@@ -68,6 +68,14 @@ class RunningMainWindowTest : public ::testing::Test {
     window.Show(SW_SHOWNORMAL);
     PumpMessages();
   }
+  // The running window with rows 10.0.0.i host<i> in its list and count.
+  void StartWithRows(int rows) {
+    Start();
+    for (int i = 0; i < rows; ++i)
+      form.Entries().Append("10.0.0." + std::to_string(i), "host" + std::to_string(i));
+    form.UpdateEntryCount();
+    PumpMessages();
+  }
 
   vantrel::testing::FakePlatform fake;  // files, version strings, settings
   vantrel::testing::FakeFileSystem& files = fake.files;

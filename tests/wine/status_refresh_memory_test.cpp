@@ -14,12 +14,7 @@ namespace {
 
 class StatusRefreshMemoryTest : public RunningMainWindowTest {
  protected:
-  void SetUp() override {
-    Start();
-    for (int i = 0; i < 5; ++i) form.Entries().Append("10.0.0." + std::to_string(i), "host" + std::to_string(i));
-    form.UpdateEntryCount();
-    PumpMessages();
-  }
+  void SetUp() override { StartWithRows(5); }
 };
 
 TEST_F(StatusRefreshMemoryTest, EachAllocationOfTheRefreshMayFailWithoutEndingTheProgram) {
