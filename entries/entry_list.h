@@ -114,6 +114,13 @@ class EntryList {
   // Appends a row whose fields lie inside the text adopted last; the same
   // all-or-nothing rule as Append.
   void AppendAdopted(std::string_view targetIP, std::string_view sourceDomain);
+  // Appends the rows that split(kept, add) hands to add(targetIP,
+  // sourceDomain), views into the text adopted last, written straight into
+  // room for about `room` rows: no per-row bookkeeping, as a read of a large
+  // file wants. When memory runs out, the rows added so far stay, and the
+  // caller takes them back with DropRowsFrom.
+  template <class Split>
+  void AppendAdoptedRows(std::size_t room, Split&& split);
 
   // Offsets into the text of the row's segment.
   struct RowRef {
@@ -147,6 +154,37 @@ class EntryList {
   int updateDepth_ = 0;
   std::function<void()> onChanged_;
 };
+
+template <class Split>
+void EntryList::AppendAdoptedRows(std::size_t room, Split&& split) {
+  const std::size_t before = rows_.size();
+  const std::string& text = *texts_.at(adopted_);
+  const char* const base = text.data();
+  if (segments_.empty() || segments_.back().text != adopted_) segments_.reserve(segments_.size() + 1);
+  rows_.resize(before + std::max<std::size_t>(room, 1));
+  RowRef* next = rows_.data() + before;
+  RowRef* limit = rows_.data() + rows_.size();
+  split(std::string_view(text), [&](std::string_view targetIP, std::string_view sourceDomain) {
+    if (next == limit) {  // more lines than counted (lone CRs among LFs)
+      const std::size_t used = rows_.size();
+      rows_.resize(2 * used);
+      next = rows_.data() + used;
+      limit = rows_.data() + rows_.size();
+    }
+    *next++ = {static_cast<std::uint32_t>(targetIP.data() - base), static_cast<std::uint32_t>(targetIP.size()),
+               static_cast<std::uint32_t>(sourceDomain.data() - base),
+               static_cast<std::uint32_t>(sourceDomain.size())};
+  });
+  rows_.resize(static_cast<std::size_t>(next - rows_.data()));  // shrinking: nothing is allocated
+  selected_.resize(rows_.size());
+  if (rows_.size() > before && (segments_.empty() || segments_.back().text != adopted_)) {
+    if (!segments_.empty() && segments_.back().firstRow == before)
+      segments_.back().text = adopted_;  // the previous segment got no rows
+    else
+      segments_.push_back({before, adopted_});
+  }
+  Changed();
+}
 
 // RAII bulk-change bracket.
 class UpdateBracket {

@@ -46,12 +46,14 @@ void AdoptHostsText(std::string&& text, EntryList& list) {
   }
   if (firstEntry == text.size()) return;
   const std::size_t before = list.Count();
-  list.Reserve(RowRoomFor(std::string_view(text).substr(firstEntry)), 0);
-  // A short text moves into the list by copy, so views are taken only now.
-  const std::string_view kept = list.AdoptText(std::move(text));
+  const std::size_t room = RowRoomFor(std::string_view(text).substr(firstEntry));
+  list.Reserve(room, 0);
+  // A short text moves into the list by copy, so views are taken only then.
+  list.AdoptText(std::move(text));
   try {
-    ForEachHostsEntry(kept.substr(firstEntry),
-                      [&](const HostsEntryView& e) { list.AppendAdopted(e.targetIP, e.sourceDomain); });
+    list.AppendAdoptedRows(room, [firstEntry](std::string_view kept, auto&& add) {
+      ForEachHostsEntry(kept.substr(firstEntry), [&add](const HostsEntryView& e) { add(e.targetIP, e.sourceDomain); });
+    });
   } catch (...) {
     list.DropRowsFrom(before);  // a read adds all its rows or none
     throw;
