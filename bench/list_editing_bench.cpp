@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/tform1.h"
+#include "entries/byte_key_sort.h"
 #include "entries/duplicate_removal.h"
 #include "entries/hosts_text_reader.h"
 #include "posix/icu_collation.h"
@@ -48,6 +49,35 @@ void RemoveDoubleEntries(benchmark::State& state) {
   state.counters["kept"] = static_cast<double>(program.form.Entries().Count());
 }
 BENCHMARK(RemoveDoubleEntries)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The byte sort alone, over the rows' ICU sort keys made once beforehand:
+// the part of the removal that is this program's own work.
+void SortKeys(benchmark::State& state) {
+  Program program(static_cast<std::size_t>(state.range(0)));
+  const std::size_t rows = program.form.Entries().Count();
+  std::vector<unsigned char> bytes;
+  std::vector<std::uint32_t> lengths;
+  std::string key;
+  program.form.Entries().ForEachRow([&](std::string_view ip, std::string_view domain) {
+    key.clear();
+    AppendKey(key, ip, domain);
+    unsigned char out[1024];
+    const std::size_t length = std::min(program.collation.SortKey(key, out, sizeof out), sizeof out);
+    bytes.insert(bytes.end(), out, out + length);
+    lengths.push_back(static_cast<std::uint32_t>(length));
+  });
+  for (auto _ : state) {
+    state.PauseTiming();
+    KeyTable table(rows);
+    std::size_t offset = 0;
+    for (std::size_t row = 0; row < rows; offset += lengths[row++]) table.Place(row, offset, lengths[row]);
+    table.Anchor(0, rows, bytes.data());
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(SortRowsAndMarkRepeats(table));
+  }
+  state.counters["bytes_a_key"] = static_cast<double>(bytes.size()) / static_cast<double>(rows);
+}
+BENCHMARK(SortKeys)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The same keys sorted case-blind and made unique by the shell's sort.
 void SortFoldUnique(benchmark::State& state) {

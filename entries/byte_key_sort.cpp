@@ -14,12 +14,8 @@ namespace {
 // deeper: every key byte is read a few times at most. The item carries the
 // key's place and length too, so that a level reads only the key bytes it
 // needs and not the key list as well.
-struct Item {
-  std::uint64_t bytes;  // key bytes [depth, depth + 8), big-endian, zero-padded
-  const unsigned char* data;
-  std::uint32_t length;
-  std::uint32_t row;
-};
+// Its bytes: key bytes [depth, depth + 8), big-endian, zero-padded.
+using Item = SortItem;
 
 struct Range {
   std::size_t begin;
@@ -104,20 +100,20 @@ void SortByBytes(Item* first, Item* last, int shift) {
 // Sorts the items; when `same` is given, marks each place whose key equals
 // the one before. A range is a run of keys equal in their first bytes that
 // differ from the keys around it, so its first place is never a repeat.
-void SortItems(std::vector<Item>& items, std::uint8_t* same) {
+void SortItems(Item* const items, std::size_t count, std::uint8_t* same) {
   std::vector<Range> pending;
-  if (items.size() > 1) pending.push_back({0, items.size(), 0});
+  if (count > 1) pending.push_back({0, count, 0});
   while (!pending.empty()) {
     const Range range = pending.back();
     pending.pop_back();
-    Item* first = items.data() + range.begin;
-    Item* last = items.data() + range.end;
+    Item* first = items + range.begin;
+    Item* last = items + range.end;
     if (range.end - range.begin <= kSmallRange) {
       const std::uint32_t depth = range.depth;
       std::sort(first, last, [depth](const Item& a, const Item& b) { return KeyBefore(a, b, depth); });
       if (same != nullptr) {
         for (Item* item = first + 1; item < last; ++item)
-          same[item - items.data()] = SameFrom(item[-1], *item, depth) ? 1 : 0;
+          same[item - items] = SameFrom(item[-1], *item, depth) ? 1 : 0;
       }
       continue;
     }
@@ -143,11 +139,11 @@ void SortItems(std::vector<Item>& items, std::uint8_t* same) {
         });
         if (same != nullptr) {
           for (Item* item = run + 1; item < longer; ++item)
-            same[item - items.data()] = item[-1].length == item->length ? 1 : 0;
+            same[item - items] = item[-1].length == item->length ? 1 : 0;
         }
         if (runEnd - longer > 1) {
-          pending.push_back({static_cast<std::size_t>(longer - items.data()),
-                             static_cast<std::size_t>(runEnd - items.data()), next});
+          pending.push_back({static_cast<std::size_t>(longer - items),
+                             static_cast<std::size_t>(runEnd - items), next});
         }
       }
       run = runEnd;
@@ -162,27 +158,33 @@ std::vector<Item> ItemsOf(const std::vector<ByteKey>& keys) {
   return items;
 }
 
-std::vector<std::uint32_t> RowsOf(const std::vector<Item>& items) {
-  std::vector<std::uint32_t> order(items.size());
-  for (std::size_t i = 0; i < items.size(); ++i) order[i] = items[i].row;
+std::vector<std::uint32_t> RowsOf(const Item* items, std::size_t count) {
+  std::vector<std::uint32_t> order(count);
+  for (std::size_t i = 0; i < count; ++i) order[i] = items[i].row;
   return order;
+}
+
+SortedRows SortAndMark(Item* items, std::size_t count) {
+  SortedRows sorted;
+  sorted.sameAsBefore.assign(count, 0);
+  SortItems(items, count, sorted.sameAsBefore.data());
+  sorted.order = RowsOf(items, count);
+  return sorted;
 }
 
 }  // namespace
 
 std::vector<std::uint32_t> SortRowsByKey(const std::vector<ByteKey>& keys) {
   std::vector<Item> items = ItemsOf(keys);
-  SortItems(items, nullptr);
-  return RowsOf(items);
+  SortItems(items.data(), items.size(), nullptr);
+  return RowsOf(items.data(), items.size());
 }
 
 SortedRows SortRowsAndMarkRepeats(const std::vector<ByteKey>& keys) {
   std::vector<Item> items = ItemsOf(keys);
-  SortedRows sorted;
-  sorted.sameAsBefore.assign(keys.size(), 0);
-  SortItems(items, sorted.sameAsBefore.data());
-  sorted.order = RowsOf(items);
-  return sorted;
+  return SortAndMark(items.data(), items.size());
 }
+
+SortedRows SortRowsAndMarkRepeats(KeyTable& table) { return SortAndMark(table.Items(), table.Count()); }
 
 }  // namespace vantrel

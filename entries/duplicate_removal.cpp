@@ -16,22 +16,21 @@ namespace {
 struct SortKeyBlock {
   std::unique_ptr<unsigned char[]> bytes;
   std::size_t capacity = 0;
-  std::vector<std::uint64_t> offsets;  // where each key starts, then where the last ends
+  std::size_t used = 0;
 
   // Moves the keys made so far to a block of `capacity2` bytes.
   void Resize(std::size_t capacity2) {
     std::unique_ptr<unsigned char[]> bigger(new unsigned char[capacity2]);
-    if (bytes && !offsets.empty()) std::memcpy(bigger.get(), bytes.get(), offsets.back());
+    if (bytes && used > 0) std::memcpy(bigger.get(), bytes.get(), used);
     bytes = std::move(bigger);
     capacity = capacity2;
   }
 };
 
+// Makes the sort keys of rows [begin, end) and places them in the table.
 SortKeyBlock MakeSortKeys(const EntryList& entries, const Collation& collation, std::size_t begin,
-                          std::size_t end) {
+                          std::size_t end, KeyTable& table) {
   SortKeyBlock block;
-  block.offsets.reserve(end - begin + 1);
-  block.offsets.push_back(0);
   // A first guess of the room; once the first rows have shown how long
   // their keys are (Windows makes some 70 bytes from a 30-byte key), the room
   // is made to fit the rest. Moving a few thousand keys then is cheap;
@@ -39,23 +38,23 @@ SortKeyBlock MakeSortKeys(const EntryList& entries, const Collation& collation, 
   constexpr std::size_t kSample = 4096;
   const std::size_t rows = end - begin;
   block.Resize(std::min(rows, kSample) * 128 + 256);
-  std::size_t done = 0;
+  std::size_t row = begin;
   std::string key;  // one row's key text at a time
   entries.ForEachRowIn(begin, end, [&](std::string_view targetIP, std::string_view sourceDomain) {
-    if (++done == kSample && rows > kSample) {
-      const auto sampled = static_cast<std::size_t>(block.offsets.back());
-      block.Resize(std::max(block.capacity, sampled / kSample * rows / 8 * 9 + 256));
-    }
+    if (row - begin + 1 == kSample && rows > kSample)
+      block.Resize(std::max(block.capacity, block.used / kSample * rows / 8 * 9 + 256));
     key.clear();
     AppendKey(key, targetIP, sourceDomain);
-    const std::size_t used = block.offsets.back();
-    std::size_t length = collation.SortKey(key, block.bytes.get() + used, block.capacity - used);
-    if (length > block.capacity - used) {
-      block.Resize(std::max(block.capacity * 2, used + length));
-      length = collation.SortKey(key, block.bytes.get() + used, block.capacity - used);
+    std::size_t length = collation.SortKey(key, block.bytes.get() + block.used, block.capacity - block.used);
+    if (length > block.capacity - block.used) {
+      block.Resize(std::max(block.capacity * 2, block.used + length));
+      length = collation.SortKey(key, block.bytes.get() + block.used, block.capacity - block.used);
     }
-    block.offsets.push_back(used + length);
+    if (length > UINT32_MAX) throw std::length_error("Entry too long");
+    table.Place(row++, block.used, static_cast<std::uint32_t>(length));
+    block.used += length;
   });
+  table.Anchor(begin, end, block.bytes.get());
   return block;
 }
 
@@ -76,19 +75,11 @@ void AppendKey(std::string& key, std::string_view targetIP, std::string_view sou
 KeyList BuildKeyList(const EntryList& entries, const Collation& collation) {
   const std::size_t count = entries.Count();
   if (count > UINT32_MAX) throw std::length_error("Too many entries");
+  KeyTable table(count);
   SortKeyBlock blocks[2];
   RunInTwoHalves(count, collation, [&](int part, const Collation& own, std::size_t begin, std::size_t end) {
-    blocks[part] = MakeSortKeys(entries, own, begin, end);
+    blocks[part] = MakeSortKeys(entries, own, begin, end, table);
   });
-  std::vector<ByteKey> keys;
-  keys.reserve(count);
-  for (const SortKeyBlock& block : blocks) {
-    for (std::size_t i = 0; i + 1 < block.offsets.size(); ++i) {
-      const std::uint64_t length = block.offsets[i + 1] - block.offsets[i];
-      if (length > UINT32_MAX) throw std::length_error("Entry too long");
-      keys.push_back({block.bytes.get() + block.offsets[i], static_cast<std::uint32_t>(length)});
-    }
-  }
   // Sort keys order the texts as the comparison does, so a group is a run of
   // equal sort keys, and the stable sort puts the run's rows in list order:
   // its first row is the one that stays. Different sort keys are different
@@ -96,7 +87,7 @@ KeyList BuildKeyList(const EntryList& entries, const Collation& collation) {
   // asked once more of the comparison, so that a row goes only when the
   // comparison calls it equal to the row kept before it; only repeats cost a
   // call.
-  const SortedRows sorted = SortRowsAndMarkRepeats(keys);
+  const SortedRows sorted = SortRowsAndMarkRepeats(table);
   KeyList list;
   list.firstRows.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {

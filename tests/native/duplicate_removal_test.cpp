@@ -199,6 +199,21 @@ TEST(ByteKeySort, OrdersLikeAStableSortOfTheBytes) {
     const bool same = i > 0 && texts[expected[i - 1]] == texts[expected[i]];
     EXPECT_EQ(sorted.sameAsBefore[i] != 0, same) << i;
   }
+  // The same keys placed in a table, from two blocks as the two halves of
+  // a large list write them, rows numbered on across the blocks.
+  std::string blocks[2];
+  KeyTable table(texts.size());
+  const std::size_t split = texts.size() / 3;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    std::string& block = blocks[i < split ? 0 : 1];
+    table.Place(i, block.size(), static_cast<std::uint32_t>(texts[i].size()));
+    block += texts[i];
+  }
+  table.Anchor(0, split, reinterpret_cast<const unsigned char*>(blocks[0].data()));
+  table.Anchor(split, texts.size(), reinterpret_cast<const unsigned char*>(blocks[1].data()));
+  const SortedRows fromTable = SortRowsAndMarkRepeats(table);
+  EXPECT_EQ(fromTable.order, sorted.order);
+  EXPECT_EQ(fromTable.sameAsBefore, sorted.sameAsBefore);
 }
 
 TEST(ByteKeySort, OrdersHardKeySetsLikeAStableSortOfTheBytes) {
