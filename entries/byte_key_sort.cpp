@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "entries/split_work.h"
+
 namespace vantrel {
 namespace {
 
@@ -97,58 +99,99 @@ void SortByBytes(Item* first, Item* last, int shift) {
   }
 }
 
-// Sorts the items; when `same` is given, marks each place whose key equals
-// the one before. A range is a run of keys equal in their first bytes that
-// differ from the keys around it, so its first place is never a repeat.
-void SortItems(Item* const items, std::size_t count, std::uint8_t* same) {
-  std::vector<Range> pending;
-  if (count > 1) pending.push_back({0, count, 0});
+// Sorts one range of the items; when `same` is given, marks each place in it
+// whose key equals the one before. A range is a run of keys equal in their
+// first bytes that differ from the keys around it, so its first place is
+// never a repeat. The runs it leaves for deeper levels go to `pending`.
+void SortRange(Item* const items, const Range range, std::uint8_t* same, std::vector<Range>& pending) {
+  Item* first = items + range.begin;
+  Item* last = items + range.end;
+  if (range.end - range.begin <= kSmallRange) {
+    const std::uint32_t depth = range.depth;
+    std::sort(first, last, [depth](const Item& a, const Item& b) { return KeyBefore(a, b, depth); });
+    if (same != nullptr) {
+      for (Item* item = first + 1; item < last; ++item)
+        same[item - items] = SameFrom(item[-1], *item, depth) ? 1 : 0;
+    }
+    return;
+  }
+  bool allEqual = true;
+  constexpr std::ptrdiff_t kAhead = 16;
+  for (Item* item = first; item != last; ++item) {
+    if (last - item > kAhead) __builtin_prefetch(item[kAhead].data + std::min(item[kAhead].length, range.depth));
+    item->bytes = EightBytesAt(*item, range.depth);
+    allEqual = allEqual && item->bytes == first->bytes;
+  }
+  if (!allEqual) SortByBytes(first, last, 56);
+  const std::uint32_t next = range.depth + 8;
+  for (Item* run = first; run != last;) {
+    Item* runEnd = run + 1;
+    while (runEnd != last && runEnd->bytes == run->bytes) ++runEnd;
+    if (runEnd - run > 1) {
+      // Keys ending within these eight bytes are prefixes of the longer
+      // ones in the run: they come first, shorter before longer. Two of
+      // them of one length are equal keys.
+      Item* longer = std::partition(run, runEnd, [next](const Item& item) { return item.length <= next; });
+      std::sort(run, longer, [](const Item& a, const Item& b) {
+        return a.length != b.length ? a.length < b.length : a.row < b.row;
+      });
+      if (same != nullptr) {
+        for (Item* item = run + 1; item < longer; ++item)
+          same[item - items] = item[-1].length == item->length ? 1 : 0;
+      }
+      if (runEnd - longer > 1) {
+        pending.push_back({static_cast<std::size_t>(longer - items),
+                           static_cast<std::size_t>(runEnd - items), next});
+      }
+    }
+    run = runEnd;
+  }
+}
+
+void SortRanges(Item* const items, std::vector<Range> pending, std::uint8_t* same) {
   while (!pending.empty()) {
     const Range range = pending.back();
     pending.pop_back();
-    Item* first = items + range.begin;
-    Item* last = items + range.end;
-    if (range.end - range.begin <= kSmallRange) {
-      const std::uint32_t depth = range.depth;
-      std::sort(first, last, [depth](const Item& a, const Item& b) { return KeyBefore(a, b, depth); });
-      if (same != nullptr) {
-        for (Item* item = first + 1; item < last; ++item)
-          same[item - items] = SameFrom(item[-1], *item, depth) ? 1 : 0;
-      }
-      continue;
-    }
-    bool allEqual = true;
-    constexpr std::ptrdiff_t kAhead = 16;
-    for (Item* item = first; item != last; ++item) {
-      if (last - item > kAhead) __builtin_prefetch(item[kAhead].data + std::min(item[kAhead].length, range.depth));
-      item->bytes = EightBytesAt(*item, range.depth);
-      allEqual = allEqual && item->bytes == first->bytes;
-    }
-    if (!allEqual) SortByBytes(first, last, 56);
-    const std::uint32_t next = range.depth + 8;
-    for (Item* run = first; run != last;) {
-      Item* runEnd = run + 1;
-      while (runEnd != last && runEnd->bytes == run->bytes) ++runEnd;
-      if (runEnd - run > 1) {
-        // Keys ending within these eight bytes are prefixes of the longer
-        // ones in the run: they come first, shorter before longer. Two of
-        // them of one length are equal keys.
-        Item* longer = std::partition(run, runEnd, [next](const Item& item) { return item.length <= next; });
-        std::sort(run, longer, [](const Item& a, const Item& b) {
-          return a.length != b.length ? a.length < b.length : a.row < b.row;
-        });
-        if (same != nullptr) {
-          for (Item* item = run + 1; item < longer; ++item)
-            same[item - items] = item[-1].length == item->length ? 1 : 0;
-        }
-        if (runEnd - longer > 1) {
-          pending.push_back({static_cast<std::size_t>(longer - items),
-                             static_cast<std::size_t>(runEnd - items), next});
-        }
-      }
-      run = runEnd;
-    }
+    SortRange(items, range, same, pending);
   }
+}
+
+std::size_t SizeOf(const Range& range) { return range.end - range.begin; }
+
+// Sorts the items, marking repeats as SortRange does. The ranges are
+// independent of one another, so once no range holds more than half of the
+// items, two threads share them out, each with about half of the items.
+void SortItems(Item* const items, std::size_t count, std::uint8_t* same) {
+  std::vector<Range> pending;
+  if (count > 1) pending.push_back({0, count, 0});
+  if (count < kRowsWorthASecondThread) return SortRanges(items, std::move(pending), same);
+  for (;;) {
+    const auto largest = std::max_element(
+        pending.begin(), pending.end(), [](const Range& a, const Range& b) { return SizeOf(a) < SizeOf(b); });
+    if (largest == pending.end() || SizeOf(*largest) <= count / 2) break;
+    const Range range = *largest;
+    *largest = pending.back();
+    pending.pop_back();
+    SortRange(items, range, same, pending);
+  }
+  // The large ranges are shared out first, the small ones then even out the
+  // difference.
+  std::partition(pending.begin(), pending.end(), [count](const Range& range) { return SizeOf(range) > count / 16; });
+  std::vector<Range> shares[2];
+  std::size_t sizes[2] = {0, 0};
+  for (const Range& range : pending) {
+    const int to = sizes[0] <= sizes[1] ? 0 : 1;
+    shares[to].push_back(range);
+    sizes[to] += SizeOf(range);
+  }
+  SplitInTwoHalves(count, [&](int part, std::size_t begin, std::size_t end) {
+    if (end - begin == count) {  // one thread for all: a second one is not worth it
+      SortRanges(items, std::move(shares[0]), same);
+      SortRanges(items, std::move(shares[1]), same);
+    } else {
+      SortRanges(items, std::move(shares[part]), same);
+    }
+  });
 }
 
 std::vector<Item> ItemsOf(const std::vector<ByteKey>& keys) {

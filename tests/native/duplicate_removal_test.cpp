@@ -245,6 +245,15 @@ TEST(ByteKeySort, OrdersHardKeySetsLikeAStableSortOfTheBytes) {
   cases[5].name = "every byte value at every place of a word";
   for (int i = 0; i < 6000; ++i)
     cases[5].texts.push_back(longShared.substr(0, 8 * (random() % 3)) + bytes(1 + random() % 12, "\0\x01\x7f\x80\xfe\xff", 6));
+  // Enough keys for the sort to share its ranges out to two threads: once
+  // after the first level, and once only deeper, under one long beginning.
+  cases.push_back({"two threads, ranges from the first level", {}});
+  for (std::size_t i = 0; i < 3 * kRowsWorthASecondThread; ++i)
+    cases.back().texts.push_back(bytes(1 + random() % 2, "ab", 2) + bytes(random() % 10, "ab\0\xff", 4));
+  cases.push_back({"two threads, one beginning for nine keys in ten", {}});
+  for (std::size_t i = 0; i < 3 * kRowsWorthASecondThread; ++i)
+    cases.back().texts.push_back((random() % 10 != 0 ? longShared.substr(0, 20) : std::string()) +
+                                 bytes(random() % 6, "ab\0\xff", 4));
   for (const Case& c : cases) {
     std::vector<ByteKey> keys;
     for (const std::string& text : c.texts)
