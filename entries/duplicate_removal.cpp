@@ -58,12 +58,6 @@ SortKeyBlock MakeSortKeys(const EntryList& entries, const Collation& collation, 
   return block;
 }
 
-std::string KeyOf(const EntryList& entries, std::size_t row) {
-  std::string key;
-  AppendKey(key, entries.TargetIP(row), entries.SourceDomain(row));
-  return key;
-}
-
 }  // namespace
 
 void AppendKey(std::string& key, std::string_view targetIP, std::string_view sourceDomain) {
@@ -88,14 +82,30 @@ KeyList BuildKeyList(const EntryList& entries, const Collation& collation) {
   // comparison calls it equal to the row kept before it; only repeats cost a
   // call.
   const SortedRows sorted = SortRowsAndMarkRepeats(table);
+  // Groups do not reach into one another, so the places split where a group
+  // starts, near the middle, and two threads ask about the repeats.
+  std::size_t split = count / 2;
+  while (split < count && sorted.sameAsBefore[split]) ++split;
+  std::vector<std::uint32_t> firstRows[2];
+  RunInTwoParts(count, split, collation, [&](int part, const Collation& own, std::size_t begin, std::size_t end) {
+    std::vector<std::uint32_t>& kept = firstRows[part];
+    kept.reserve(part == 0 ? count : end - begin);  // the first part takes the second's rows after it
+    std::string keptKey, key;
+    for (std::size_t i = begin; i < end; ++i) {
+      const std::uint32_t row = sorted.order[i];
+      if (sorted.sameAsBefore[i]) {
+        keptKey.clear();
+        key.clear();
+        AppendKey(keptKey, entries.TargetIP(kept.back()), entries.SourceDomain(kept.back()));
+        AppendKey(key, entries.TargetIP(row), entries.SourceDomain(row));
+        if (own.Compare(keptKey, key) == 0) continue;
+      }
+      kept.push_back(row);
+    }
+  });
   KeyList list;
-  list.firstRows.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t row = sorted.order[i];
-    if (!sorted.sameAsBefore[i] ||
-        collation.Compare(KeyOf(entries, list.firstRows.back()), KeyOf(entries, row)) != 0)
-      list.firstRows.push_back(row);
-  }
+  list.firstRows = std::move(firstRows[0]);
+  list.firstRows.insert(list.firstRows.end(), firstRows[1].begin(), firstRows[1].end());
   return list;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// Runs work over rows [0, count) in two halves on two threads that start and
+// Runs work over rows [0, count) in two parts on two threads that start and
 // end inside the call; nothing runs on after it returns. An error on either
 // thread is raised again here. When the second thread cannot start, the
-// calling thread does both halves, one after the other.
+// calling thread does both parts, one after the other.
 #include <cstddef>
 #include <exception>
 #include <memory>
@@ -16,21 +16,20 @@ namespace vantrel {
 // Below this many rows a second thread costs more than it saves.
 constexpr std::size_t kRowsWorthASecondThread = 20000;
 
-// work(half, begin, end) with half 0 or 1: the first half on the calling
-// thread, the second on a second thread.
+// work(part, begin, end) with part 0 for rows [0, split) on the calling
+// thread and part 1 for rows [split, count) on a second thread.
 template <class Work>
-void SplitInTwoHalves(std::size_t count, Work&& work) {
+void SplitInTwoParts(std::size_t count, std::size_t split, Work&& work) {
   if (count < kRowsWorthASecondThread || std::thread::hardware_concurrency() < 2) {
     work(0, std::size_t{0}, count);
     return;
   }
-  const std::size_t half = count / 2;
   std::exception_ptr secondError;
   std::optional<std::thread> second;
   try {
     second.emplace([&] {
       try {
-        work(1, half, count);
+        work(1, split, count);
       } catch (...) {
         secondError = std::current_exception();
       }
@@ -39,13 +38,13 @@ void SplitInTwoHalves(std::size_t count, Work&& work) {
     // No thread (out of memory, or the system's limit): slower, not failed.
   }
   if (!second) {
-    work(0, std::size_t{0}, half);
-    work(1, half, count);
+    work(0, std::size_t{0}, split);
+    work(1, split, count);
     return;
   }
   std::exception_ptr firstError;
   try {
-    work(0, std::size_t{0}, half);
+    work(0, std::size_t{0}, split);
   } catch (...) {
     firstError = std::current_exception();
   }
@@ -54,11 +53,19 @@ void SplitInTwoHalves(std::size_t count, Work&& work) {
   if (secondError) std::rethrow_exception(secondError);
 }
 
-// work(half, collation, begin, end): the same, the second half with a clone
-// of the collation (one collation must not serve two threads at once); when
-// no clone can be made, both halves use the one collation on this thread.
+// work(half, begin, end) with half 0 or 1: the first half on the calling
+// thread, the second on a second thread.
 template <class Work>
-void RunInTwoHalves(std::size_t count, const Collation& collation, Work&& work) {
+void SplitInTwoHalves(std::size_t count, Work&& work) {
+  SplitInTwoParts(count, count / 2, work);
+}
+
+// work(part, collation, begin, end): the same as SplitInTwoParts, the second
+// part with a clone of the collation (one collation must not serve two
+// threads at once); when no clone can be made, both parts use the one
+// collation on this thread.
+template <class Work>
+void RunInTwoParts(std::size_t count, std::size_t split, const Collation& collation, Work&& work) {
   if (count < kRowsWorthASecondThread || std::thread::hardware_concurrency() < 2) {
     work(0, collation, std::size_t{0}, count);
     return;
@@ -69,14 +76,18 @@ void RunInTwoHalves(std::size_t count, const Collation& collation, Work&& work) 
   } catch (...) {
   }
   if (!clone) {
-    const std::size_t half = count / 2;
-    work(0, collation, std::size_t{0}, half);
-    work(1, collation, half, count);
+    work(0, collation, std::size_t{0}, split);
+    work(1, collation, split, count);
     return;
   }
-  SplitInTwoHalves(count, [&](int part, std::size_t begin, std::size_t end) {
+  SplitInTwoParts(count, split, [&](int part, std::size_t begin, std::size_t end) {
     work(part, part == 0 ? collation : *clone, begin, end);
   });
+}
+
+template <class Work>
+void RunInTwoHalves(std::size_t count, const Collation& collation, Work&& work) {
+  RunInTwoParts(count, count / 2, collation, work);
 }
 
 }  // namespace vantrel
