@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "entries/split_work.h"
+
 namespace vantrel {
 namespace {
 
@@ -174,9 +176,13 @@ bool EntryList::KeepRowsInOrder(const std::vector<std::uint32_t>& order) {
   for (const Segment& segment : segments_)
     if (segment.text != text) return false;
   selected_.reserve(order.size());  // no room is added when rows only go
-  std::vector<RowRef> rows;
-  rows.reserve(order.size());
-  for (const std::uint32_t row : order) rows.push_back(rows_.at(row));
+  // A large list's new rows are fresh memory: two threads fill a half each,
+  // so that their pages are first touched at the same time.
+  RowVector rows;
+  rows.resize(order.size());
+  SplitInTwoHalves(order.size(), [&](int, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) rows[i] = rows_.at(order[i]);
+  });
   // Nothing below allocates: the flags shrink in their own room.
   segments_.resize(1);
   segments_.front().firstRow = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "entries/hosts_entry.h"
+#include "entries/uninitialized_allocator.h"
 
 namespace vantrel {
 
@@ -149,7 +150,8 @@ class EntryList {
   std::vector<Segment> segments_;
   std::size_t arena_ = SIZE_MAX;    // the text that copied rows go to, when it is the last
   std::size_t adopted_ = SIZE_MAX;  // the text adopted last
-  std::vector<RowRef> rows_;
+  using RowVector = std::vector<RowRef, UninitializedAllocator<RowRef>>;
+  RowVector rows_;
   std::vector<std::uint8_t> selected_;
   int updateDepth_ = 0;
   std::function<void()> onChanged_;
@@ -161,7 +163,7 @@ void EntryList::AppendAdoptedRows(std::size_t room, Split&& split) {
   const std::string& text = *texts_.at(adopted_);
   const char* const base = text.data();
   if (segments_.empty() || segments_.back().text != adopted_) segments_.reserve(segments_.size() + 1);
-  rows_.resize(before + std::max<std::size_t>(room, 1));
+  rows_.resize(before + std::max<std::size_t>(room, 1));  // left unwritten until a row goes there
   RowRef* next = rows_.data() + before;
   RowRef* limit = rows_.data() + rows_.size();
   split(std::string_view(text), [&](std::string_view targetIP, std::string_view sourceDomain) {

@@ -106,31 +106,24 @@ int main(int argc, char** argv) {
   {
     auto start = Clock::now();
     std::vector<std::string> blocks(2);
-    std::vector<std::vector<vantrel::ByteKey>> parts(2);
+    vantrel::KeyTable table(entries.Count());
     vantrel::RunInTwoHalves(entries.Count(), collation,
                             [&](int part, const vantrel::Collation& own, std::size_t begin, std::size_t end) {
                               std::string key;
-                              std::vector<std::uint32_t> ends;
                               unsigned char out[1024];
+                              std::size_t row = begin;
                               entries.ForEachRowIn(begin, end, [&](std::string_view ip, std::string_view domain) {
                                 key.clear();
                                 vantrel::AppendKey(key, ip, domain);
-                                const std::size_t length = own.SortKey(key, out, sizeof out);
-                                blocks[part].append(reinterpret_cast<const char*>(out), std::min(length, sizeof out));
-                                ends.push_back(static_cast<std::uint32_t>(blocks[part].size()));
+                                const std::size_t length = std::min(own.SortKey(key, out, sizeof out), sizeof out);
+                                table.Place(row++, blocks[part].size(), static_cast<std::uint32_t>(length));
+                                blocks[part].append(reinterpret_cast<const char*>(out), length);
                               });
-                              std::uint32_t from = 0;
-                              for (const std::uint32_t to : ends) {
-                                parts[part].push_back(
-                                    {reinterpret_cast<const unsigned char*>(blocks[part].data()) + from, to - from});
-                                from = to;
-                              }
+                              table.Anchor(begin, end, reinterpret_cast<const unsigned char*>(blocks[part].data()));
                             });
     const double keyPass = MillisecondsSince(start);
-    std::vector<vantrel::ByteKey> keys = parts[0];
-    keys.insert(keys.end(), parts[1].begin(), parts[1].end());
     start = Clock::now();
-    const vantrel::SortedRows sorted = vantrel::SortRowsAndMarkRepeats(keys);
+    const vantrel::SortedRows sorted = vantrel::SortRowsAndMarkRepeats(table);
     const double sort = MillisecondsSince(start);
     start = Clock::now();
     const vantrel::KeyList kept = vantrel::BuildKeyList(entries, collation);
@@ -150,7 +143,7 @@ int main(int argc, char** argv) {
     const double rebuild = MillisecondsSince(start);
     std::printf("parts: sort keys %.0f ms (%.1f bytes a key), byte sort %.0f ms (both: %.0f ms of the key "
                 "list's %.0f ms), rebuild %.0f ms (%.0f ms of a list without a view)\n",
-                keyPass, static_cast<double>(blocks[0].size() + blocks[1].size()) / static_cast<double>(keys.size()),
+                keyPass, static_cast<double>(blocks[0].size() + blocks[1].size()) / static_cast<double>(table.Count()),
                 sort, keyPass + sort, grouping, rebuild, detachedRebuild);
     form.UpdateEntryCount();
   }
