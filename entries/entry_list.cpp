@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "entries/split_work.h"
 
 namespace vantrel {
 namespace {
@@ -190,6 +189,17 @@ bool EntryList::KeepRowsInOrder(const std::vector<std::uint32_t>& order) {
   selected_.assign(rows_.size(), 0);
   Changed();
   return true;
+}
+
+void EntryList::FinishAdoptedRows(std::size_t before) {
+  selected_.resize(rows_.size());
+  if (rows_.size() > before && (segments_.empty() || segments_.back().text != adopted_)) {
+    if (!segments_.empty() && segments_.back().firstRow == before)
+      segments_.back().text = adopted_;  // the previous segment got no rows
+    else
+      segments_.push_back({before, adopted_});
+  }
+  Changed();
 }
 
 std::string_view EntryList::AdoptText(std::string&& text) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "entries/hosts_entry.h"
+#include "entries/split_work.h"
 #include "entries/uninitialized_allocator.h"
 
 namespace vantrel {
@@ -122,6 +124,12 @@ class EntryList {
   // caller takes them back with DropRowsFrom.
   template <class Split>
   void AppendAdoptedRows(std::size_t room, Split&& split);
+  // The same in two parts that two threads read at once: split(part, kept,
+  // add) hands part 0's rows, then part 1's, with room for `room0` and
+  // `room1` rows. Returns false, adding nothing, when a part had more rows
+  // than its room.
+  template <class Split>
+  bool AppendAdoptedRowsInTwoParts(std::size_t room0, std::size_t room1, Split&& split);
 
   // Offsets into the text of the row's segment.
   struct RowRef {
@@ -137,6 +145,14 @@ class EntryList {
   };
 
   void Changed();
+  // A row pointing into `text` at the two fields.
+  static RowRef RefTo(const char* text, std::string_view targetIP, std::string_view sourceDomain) {
+    return {static_cast<std::uint32_t>(targetIP.data() - text), static_cast<std::uint32_t>(targetIP.size()),
+            static_cast<std::uint32_t>(sourceDomain.data() - text), static_cast<std::uint32_t>(sourceDomain.size())};
+  }
+  // After rows from `before` on were written into the text adopted last:
+  // their flags and segment, and the change.
+  void FinishAdoptedRows(std::size_t before);
   // The segment that holds `row` (the first one for an empty list).
   std::size_t SegmentOf(std::size_t row) const;
   const std::string& TextOf(std::size_t row) const;
@@ -160,32 +176,59 @@ class EntryList {
 template <class Split>
 void EntryList::AppendAdoptedRows(std::size_t room, Split&& split) {
   const std::size_t before = rows_.size();
-  const std::string& text = *texts_.at(adopted_);
-  const char* const base = text.data();
+  const char* const base = texts_.at(adopted_)->data();
   if (segments_.empty() || segments_.back().text != adopted_) segments_.reserve(segments_.size() + 1);
   rows_.resize(before + std::max<std::size_t>(room, 1));  // left unwritten until a row goes there
   RowRef* next = rows_.data() + before;
   RowRef* limit = rows_.data() + rows_.size();
-  split(std::string_view(text), [&](std::string_view targetIP, std::string_view sourceDomain) {
+  split(std::string_view(*texts_[adopted_]), [&](std::string_view targetIP, std::string_view sourceDomain) {
     if (next == limit) {  // more lines than counted (lone CRs among LFs)
       const std::size_t used = rows_.size();
       rows_.resize(2 * used);
       next = rows_.data() + used;
       limit = rows_.data() + rows_.size();
     }
-    *next++ = {static_cast<std::uint32_t>(targetIP.data() - base), static_cast<std::uint32_t>(targetIP.size()),
-               static_cast<std::uint32_t>(sourceDomain.data() - base),
-               static_cast<std::uint32_t>(sourceDomain.size())};
+    *next++ = RefTo(base, targetIP, sourceDomain);
   });
   rows_.resize(static_cast<std::size_t>(next - rows_.data()));  // shrinking: nothing is allocated
-  selected_.resize(rows_.size());
-  if (rows_.size() > before && (segments_.empty() || segments_.back().text != adopted_)) {
-    if (!segments_.empty() && segments_.back().firstRow == before)
-      segments_.back().text = adopted_;  // the previous segment got no rows
-    else
-      segments_.push_back({before, adopted_});
+  FinishAdoptedRows(before);
+}
+
+template <class Split>
+bool EntryList::AppendAdoptedRowsInTwoParts(std::size_t room0, std::size_t room1, Split&& split) {
+  const std::size_t before = rows_.size();
+  const char* const base = texts_.at(adopted_)->data();
+  const std::string_view kept(*texts_[adopted_]);
+  if (segments_.empty() || segments_.back().text != adopted_) segments_.reserve(segments_.size() + 1);
+  rows_.resize(before + room0 + room1);  // left unwritten; each thread first touches its own part
+  RowRef* const starts[2] = {rows_.data() + before, rows_.data() + before + room0};
+  RowRef* const limits[2] = {starts[1], starts[1] + room1};
+  std::size_t counts[2] = {0, 0};
+  bool overflowed[2] = {false, false};
+  const auto fill = [&](int part) {
+    RowRef* next = starts[part];
+    split(part, kept, [&](std::string_view targetIP, std::string_view sourceDomain) {
+      if (next == limits[part]) {
+        overflowed[part] = true;
+        return;
+      }
+      *next++ = RefTo(base, targetIP, sourceDomain);
+    });
+    counts[part] = static_cast<std::size_t>(next - starts[part]);
+  };
+  SplitInTwoParts(room0 + room1, room0, [&](int part, std::size_t begin, std::size_t end) {
+    if (end - begin < room0 + room1) return fill(part);
+    fill(0);  // one thread for both
+    fill(1);
+  });
+  if (overflowed[0] || overflowed[1]) {
+    rows_.resize(before);
+    return false;
   }
-  Changed();
+  if (counts[1] > 0) std::memmove(starts[0] + counts[0], starts[1], counts[1] * sizeof(RowRef));
+  rows_.resize(before + counts[0] + counts[1]);  // shrinking: nothing is allocated
+  FinishAdoptedRows(before);
+  return true;
 }
 
 // RAII bulk-change bracket.

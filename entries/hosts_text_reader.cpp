@@ -15,6 +15,17 @@ std::size_t RowRoomFor(std::string_view text) {
   return (feeds > 0 ? feeds : byte_scan::CountByte(text.data(), end, '\r')) + 1;  // a last line may have no break
 }
 
+// Where a large text splits into two parts that two threads can read: just
+// past the first LF from the middle on. A line always starts there (an LF
+// ends a line, alone or after a CR), so each part reads as the whole text
+// would. The text's size when it is too small to split or has no such LF.
+std::size_t PartCut(std::string_view text) {
+  constexpr std::size_t kBytesWorthASecondThread = 1u << 20;
+  if (text.size() < kBytesWorthASecondThread) return text.size();
+  const std::size_t feed = text.find('\n', text.size() / 2);
+  return feed == std::string_view::npos ? text.size() : feed + 1;
+}
+
 }  // namespace
 
 std::optional<HostsEntryView> ParseHostsLine(std::string_view line) {
@@ -46,14 +57,25 @@ void AdoptHostsText(std::string&& text, EntryList& list) {
   }
   if (firstEntry == text.size()) return;
   const std::size_t before = list.Count();
-  const std::size_t room = RowRoomFor(std::string_view(text).substr(firstEntry));
-  list.Reserve(room, 0);
+  const std::string_view entries = std::string_view(text).substr(firstEntry);
+  const std::size_t cut = PartCut(entries);
+  const std::size_t rooms[2] = {RowRoomFor(entries.substr(0, cut)), cut < entries.size() ? RowRoomFor(entries.substr(cut)) : 0};
+  list.Reserve(rooms[0] + rooms[1], 0);
   // A short text moves into the list by copy, so views are taken only then.
   list.AdoptText(std::move(text));
   try {
-    list.AppendAdoptedRows(room, [firstEntry](std::string_view kept, auto&& add) {
-      ForEachHostsEntry(kept.substr(firstEntry), [&add](const HostsEntryView& e) { add(e.targetIP, e.sourceDomain); });
-    });
+    const bool inTwoParts =
+        cut < entries.size() &&
+        list.AppendAdoptedRowsInTwoParts(rooms[0], rooms[1], [firstEntry, cut](int part, std::string_view kept, auto&& add) {
+          const std::string_view all = kept.substr(firstEntry);
+          ForEachHostsEntry(part == 0 ? all.substr(0, cut) : all.substr(cut),
+                            [&add](const HostsEntryView& e) { add(e.targetIP, e.sourceDomain); });
+        });
+    if (!inTwoParts) {
+      list.AppendAdoptedRows(rooms[0] + rooms[1], [firstEntry](std::string_view kept, auto&& add) {
+        ForEachHostsEntry(kept.substr(firstEntry), [&add](const HostsEntryView& e) { add(e.targetIP, e.sourceDomain); });
+      });
+    }
   } catch (...) {
     list.DropRowsFrom(before);  // a read adds all its rows or none
     throw;

@@ -6,6 +6,7 @@
 
 #include "entries/hosts_text_reader.h"
 #include "entries/hosts_text_writer.h"
+#include "entries/split_work.h"
 #include "support/hosts_text.h"
 #include "support/hosts_text_reference.h"
 #include "support/allocation_probe.h"
@@ -290,6 +291,31 @@ TEST(AppendHostsText, LargeTextWithLongLinesReadsEveryEntry) {
   ASSERT_EQ(list.Count(), expected);
   EXPECT_EQ(list.SourceDomain(20000).size(), std::size_t{1} << 20);
   EXPECT_EQ(list.Row(expected - 1), (HostsEntry{"0", "h29999"}));
+}
+
+// A large text is read in two parts at once, split just past an LF near the
+// middle. Whatever breaks surround the cut (CR LF, LF CR, lone CRs, which
+// leave a part more lines than its LFs made room for), the rows are the
+// whole text's, in order.
+TEST(AdoptHostsText, LargeTextsReadInTwoPartsGiveTheWholeTextsRows) {
+  std::mt19937 random(3);
+  const char* const breaks[] = {"\n", "\r\n", "\n\r", "\r"};
+  for (const int loneCrsInTen : {0, 1, 9}) {
+    std::string text = "# header\r\n";
+    for (int i = 0; text.size() < (std::size_t{3} << 19); ++i) {
+      switch (random() % 5) {
+        case 0: text += "# comment"; break;
+        case 1: break;
+        case 2: text += " \t0.0.0.0 leading"; break;
+        default: text.append("0.0.0.0\tads").append(std::to_string(i)).append(".example # x");
+      }
+      text += random() % 10 < static_cast<unsigned>(loneCrsInTen) ? breaks[3] : breaks[random() % 3];
+    }
+    EntryList list;
+    AdoptHostsText(std::string(text), list);
+    ASSERT_GT(list.Count(), kRowsWorthASecondThread);
+    EXPECT_EQ(RowsOf(list), RowsOf(testing::ReferenceEntries(text))) << loneCrsInTen;
+  }
 }
 
 TEST(HostsText, WritesEachRowAsIpBlankDomainCrLf) {
