@@ -28,7 +28,7 @@ void TForm1::btnremoveClick(GroupItem*) {
 void TForm1::RemoveDoubleEntries(GroupItem*) {
   if (entries_.Count() == 0) return;
   BusyCursor cursor(platform_.ui);
-  const KeyList keys = BuildKeyList(entries_, platform_.collation);
+  KeyList keys = BuildKeyList(entries_, platform_.collation);
   const std::size_t removed = entries_.Count() - keys.Count();
   if (removed == 0) {
     cursor.Restore();

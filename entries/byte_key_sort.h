@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace vantrel {
@@ -55,6 +56,10 @@ class KeyTable {
     }
   }
   SortItem* Items() { return items_.get(); }
+  // The table's memory as bytes, for reuse once the sort is done with it.
+  std::span<unsigned char> Bytes() {
+    return {reinterpret_cast<unsigned char*>(items_.get()), count_ * sizeof(SortItem)};
+  }
 
  private:
   std::unique_ptr<SortItem[]> items_;

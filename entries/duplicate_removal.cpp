@@ -81,35 +81,42 @@ KeyList BuildKeyList(const EntryList& entries, const Collation& collation) {
   // asked once more of the comparison, so that a row goes only when the
   // comparison calls it equal to the row kept before it; only repeats cost a
   // call.
-  const SortedRows sorted = SortRowsAndMarkRepeats(table);
+  SortedRows sorted = SortRowsAndMarkRepeats(table);
   // Groups do not reach into one another, so the places split where a group
-  // starts, near the middle, and two threads ask about the repeats.
+  // starts, near the middle, and two threads ask about the repeats. Each
+  // writes the rows it keeps over its own part of the order, which it has
+  // read up to there: the key list needs no memory of its own.
   std::size_t split = count / 2;
   while (split < count && sorted.sameAsBefore[split]) ++split;
-  std::vector<std::uint32_t> firstRows[2];
+  std::uint32_t* const order = sorted.order.data();
+  std::size_t keptEnds[2] = {0, split};
   RunInTwoParts(count, split, collation, [&](int part, const Collation& own, std::size_t begin, std::size_t end) {
-    std::vector<std::uint32_t>& kept = firstRows[part];
-    kept.reserve(part == 0 ? count : end - begin);  // the first part takes the second's rows after it
+    std::size_t kept = begin;
     std::string keptKey, key;
     for (std::size_t i = begin; i < end; ++i) {
-      const std::uint32_t row = sorted.order[i];
+      const std::uint32_t row = order[i];
       if (sorted.sameAsBefore[i]) {
+        const std::uint32_t keptRow = order[kept - 1];
         keptKey.clear();
         key.clear();
-        AppendKey(keptKey, entries.TargetIP(kept.back()), entries.SourceDomain(kept.back()));
+        AppendKey(keptKey, entries.TargetIP(keptRow), entries.SourceDomain(keptRow));
         AppendKey(key, entries.TargetIP(row), entries.SourceDomain(row));
         if (own.Compare(keptKey, key) == 0) continue;
       }
-      kept.push_back(row);
+      order[kept++] = row;
     }
+    keptEnds[part] = kept;  // part 0 alone covers all places when one thread does both
   });
+  const std::size_t firstPart = keptEnds[0], secondPart = keptEnds[1] - split;
+  if (secondPart > 0) std::memmove(order + firstPart, order + split, secondPart * sizeof *order);
   KeyList list;
-  list.firstRows = std::move(firstRows[0]);
-  list.firstRows.insert(list.firstRows.end(), firstRows[1].begin(), firstRows[1].end());
+  list.firstRows = std::move(sorted.order);
+  list.firstRows.resize(firstPart + secondPart);  // shrinking: nothing is allocated
+  list.spare.emplace(std::move(table));
   return list;
 }
 
-void RebuildFromKeys(EntryList& entries, const KeyList& keys) {
+void RebuildFromKeys(EntryList& entries, KeyList& keys) {
   // A key splits back into its row's own two fields unless the target IP
   // holds a "=". Then, when the rows lie in one text (a list read from one
   // file, or the result of an earlier removal), the kept rows keep pointing
@@ -118,7 +125,8 @@ void RebuildFromKeys(EntryList& entries, const KeyList& keys) {
   entries.ForEachRow([&keysSplitIntoTheirRows](std::string_view targetIP, std::string_view) {
     if (targetIP.find('=') != std::string_view::npos) keysSplitIntoTheirRows = false;
   });
-  if (keysSplitIntoTheirRows && entries.KeepRowsInOrder(keys.firstRows)) return;
+  const std::span<unsigned char> scratch = keys.spare ? keys.spare->Bytes() : std::span<unsigned char>();
+  if (keysSplitIntoTheirRows && entries.KeepRowsInOrder(keys.firstRows, scratch)) return;
 
   // The kept keys become one text that the new rows point into: no copy per
   // row. Every key's place in it is known first (the lengths in one pass in

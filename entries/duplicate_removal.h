@@ -4,10 +4,12 @@
 // each group in list order stays.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "entries/byte_key_sort.h"
 #include "entries/entry_list.h"
 #include "platform/collation.h"
 
@@ -17,6 +19,8 @@ namespace vantrel {
 // ascending key order.
 struct KeyList {
   std::vector<std::uint32_t> firstRows;
+  // The sort's table, whose memory the rebuild then reuses for the new rows.
+  std::optional<KeyTable> spare;
   std::size_t Count() const { return firstRows.size(); }
 };
 
@@ -31,8 +35,8 @@ KeyList BuildKeyList(const EntryList& entries, const Collation& collation);
 // Replaces the rows with one row per key of the key list, in its order, split
 // at the key's first "=", in one bulk change; no row is selected afterwards.
 // The new rows are made aside first: when memory runs out, the list and its
-// selection stay as they were.
-void RebuildFromKeys(EntryList& entries, const KeyList& keys);
+// selection stay as they were. The key list's spare memory is used up.
+void RebuildFromKeys(EntryList& entries, KeyList& keys);
 
 // "1 double entry removed from list.", "3 double entries removed from list."
 std::string DoubleEntriesRemovedText(std::size_t removed);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -169,23 +170,36 @@ void EntryList::ReplaceRows(EntryList&& rows) noexcept {
   Changed();
 }
 
-bool EntryList::KeepRowsInOrder(const std::vector<std::uint32_t>& order) {
+bool EntryList::KeepRowsInOrder(const std::vector<std::uint32_t>& order, std::span<unsigned char> scratch) {
   if (segments_.empty() || order.empty()) return false;
   const std::size_t text = segments_.front().text;
   for (const Segment& segment : segments_)
     if (segment.text != text) return false;
   selected_.reserve(order.size());  // no room is added when rows only go
-  // A large list's new rows are fresh memory: two threads fill a half each,
-  // so that their pages are first touched at the same time.
-  RowVector rows;
-  rows.resize(order.size());
-  SplitInTwoHalves(order.size(), [&](int, std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) rows[i] = rows_.at(order[i]);
-  });
-  // Nothing below allocates: the flags shrink in their own room.
+  // A large list's new rows are gathered by two threads, a half each.
+  const std::size_t bytes = order.size() * sizeof(RowRef);
+  if (order.size() <= rows_.size() && scratch.size() >= bytes) {
+    // Into the scratch memory, then over the rows in their own room: no
+    // fresh pages at all.
+    SplitInTwoHalves(order.size(), [&](int, std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i)
+        std::memcpy(scratch.data() + i * sizeof(RowRef), &rows_.at(order[i]), sizeof(RowRef));
+    });
+    // Nothing below allocates: the rows and flags shrink in their own room.
+    rows_.resize(order.size());
+    std::memcpy(rows_.data(), scratch.data(), bytes);
+  } else {
+    // Into fresh memory, whose pages the two threads then touch at once.
+    RowVector rows;
+    rows.resize(order.size());
+    SplitInTwoHalves(order.size(), [&](int, std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) rows[i] = rows_.at(order[i]);
+    });
+    // Nothing below allocates: the flags shrink in their own room.
+    rows_.swap(rows);
+  }
   segments_.resize(1);
   segments_.front().firstRow = 0;
-  rows_.swap(rows);
   selected_.assign(rows_.size(), 0);
   Changed();
   return true;

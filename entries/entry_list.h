@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,9 +43,10 @@ class EntryList {
   // Makes the rows `order` (row numbers of this list) the whole list, in that
   // order, none selected, when every row lies in one text: the rows keep
   // pointing into it, so no text is copied. The new rows are made aside
-  // first; when memory runs out, the list stays as it was. Returns false,
-  // changing nothing, when the rows lie in more than one text.
-  bool KeepRowsInOrder(const std::vector<std::uint32_t>& order);
+  // first, in `scratch` when it has room for them (memory already in use
+  // costs no fresh pages); when memory runs out, the list stays as it was.
+  // Returns false, changing nothing, when the rows lie in more than one text.
+  bool KeepRowsInOrder(const std::vector<std::uint32_t>& order, std::span<unsigned char> scratch = {});
 
   // Takes over a whole text and appends `rowCount` rows lying in it, in one
   // go: split(text, append) calls append(targetIP, sourceDomain) once per row

@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     const vantrel::SortedRows sorted = vantrel::SortRowsAndMarkRepeats(table);
     const double sort = MillisecondsSince(start);
     start = Clock::now();
-    const vantrel::KeyList kept = vantrel::BuildKeyList(entries, collation);
+    vantrel::KeyList kept = vantrel::BuildKeyList(entries, collation);
     const double grouping = MillisecondsSince(start);
     // The same rebuild on a list that no view shows: what the rows cost
     // without the list view taking the new count.

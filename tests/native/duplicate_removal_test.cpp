@@ -61,7 +61,7 @@ class UnclonableCollation : public testing::FakeCollation {
 TEST(DuplicateRemoval, ManyRowsMatchThePlainComparison) {
   EntryList rows = ManySplitRows();
   const IcuCollation icu("en_US");
-  const KeyList keys = BuildKeyList(rows, icu);
+  KeyList keys = BuildKeyList(rows, icu);
   const std::vector<std::uint32_t> reference = testing::ReferenceFirstRows(rows, icu);
   ASSERT_EQ(keys.firstRows, reference);
   // The rebuild copies the kept keys on two threads as well.
@@ -138,7 +138,8 @@ TEST(DuplicateRemoval, RebuildSplitsEachKeyAtItsFirstEqualsSign) {
   rows.Append("", "a=b");
   rows.Append("x", "y");
   rows.SetSelected(2, true);
-  RebuildFromKeys(rows, KeyList{{2, 0, 1}});
+  KeyList keys{{2, 0, 1}, std::nullopt};
+  RebuildFromKeys(rows, keys);
   ASSERT_EQ(rows.Count(), 3u);
   EXPECT_EQ(rows.Row(0), (HostsEntry{"x", "y"}));
   EXPECT_EQ(rows.Row(1), (HostsEntry{"1", "2=host"}));
@@ -152,12 +153,14 @@ TEST(DuplicateRemoval, RebuildKeepsTheRowsOfOneTextOrOfSeveral) {
   EntryList rows;
   AdoptHostsText("0.0.0.0 b.com\n0.0.0.0 a.com # x\n\t0.0.0.0\tB.com\n", rows);
   rows.SetSelected(0, true);
-  RebuildFromKeys(rows, KeyList{{1, 0}});
+  KeyList keys{{1, 0}, std::nullopt};
+  RebuildFromKeys(rows, keys);
   EXPECT_EQ(testing::RowsOf(rows), (std::vector<HostsEntry>{{"0.0.0.0", "a.com"}, {"0.0.0.0", "b.com"}}));
   EXPECT_EQ(rows.SelectedCount(), 0u);
 
   AdoptHostsText("127.0.0.1 c.com\n", rows);
-  RebuildFromKeys(rows, KeyList{{1, 2, 0}});
+  KeyList merged{{1, 2, 0}, std::nullopt};
+  RebuildFromKeys(rows, merged);
   EXPECT_EQ(testing::RowsOf(rows),
             (std::vector<HostsEntry>{{"0.0.0.0", "b.com"}, {"127.0.0.1", "c.com"}, {"0.0.0.0", "a.com"}}));
 }
