@@ -59,23 +59,22 @@ void AdoptHostsText(std::string&& text, EntryList& list) {
   const std::size_t before = list.Count();
   const std::string_view entries = std::string_view(text).substr(firstEntry);
   const std::size_t cut = PartCut(entries);
-  const std::size_t rooms[2] = {RowRoomFor(entries.substr(0, cut)), cut < entries.size() ? RowRoomFor(entries.substr(cut)) : 0};
+  const bool twoParts = cut < entries.size();
+  const std::size_t rooms[2] = {RowRoomFor(entries.substr(0, cut)), twoParts ? RowRoomFor(entries.substr(cut)) : 0};
   list.Reserve(rooms[0] + rooms[1], 0);
   // A short text moves into the list by copy, so views are taken only then.
   list.AdoptText(std::move(text));
+  const auto readEntries = [](std::string_view lines, auto& add) {
+    ForEachHostsEntry(lines, [&add](const HostsEntryView& e) { add(e.targetIP, e.sourceDomain); });
+  };
+  const auto readAll = [&](std::string_view kept, auto&& add) { readEntries(kept.substr(firstEntry), add); };
+  const auto readPart = [&](int part, std::string_view kept, auto&& add) {
+    const std::string_view all = kept.substr(firstEntry);
+    readEntries(part == 0 ? all.substr(0, cut) : all.substr(cut), add);
+  };
   try {
-    const bool inTwoParts =
-        cut < entries.size() &&
-        list.AppendAdoptedRowsInTwoParts(rooms[0], rooms[1], [firstEntry, cut](int part, std::string_view kept, auto&& add) {
-          const std::string_view all = kept.substr(firstEntry);
-          ForEachHostsEntry(part == 0 ? all.substr(0, cut) : all.substr(cut),
-                            [&add](const HostsEntryView& e) { add(e.targetIP, e.sourceDomain); });
-        });
-    if (!inTwoParts) {
-      list.AppendAdoptedRows(rooms[0] + rooms[1], [firstEntry](std::string_view kept, auto&& add) {
-        ForEachHostsEntry(kept.substr(firstEntry), [&add](const HostsEntryView& e) { add(e.targetIP, e.sourceDomain); });
-      });
-    }
+    if (!twoParts || !list.AppendAdoptedRowsInTwoParts(rooms[0], rooms[1], readPart))
+      list.AppendAdoptedRows(rooms[0] + rooms[1], readAll);
   } catch (...) {
     list.DropRowsFrom(before);  // a read adds all its rows or none
     throw;
