@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "entries/split_work.h"
+
 namespace vantrel {
 namespace {
 
@@ -60,7 +62,20 @@ void AdoptHostsText(std::string&& text, EntryList& list) {
   const std::string_view entries = std::string_view(text).substr(firstEntry);
   const std::size_t cut = PartCut(entries);
   const bool twoParts = cut < entries.size();
-  const std::size_t rooms[2] = {RowRoomFor(entries.substr(0, cut)), twoParts ? RowRoomFor(entries.substr(cut)) : 0};
+  // A large text's two parts are counted at once, on two threads.
+  std::size_t rooms[2] = {0, 0};
+  if (!twoParts) {
+    rooms[0] = RowRoomFor(entries);
+  } else {
+    const auto count = [&](int part) {
+      rooms[part] = RowRoomFor(part == 0 ? entries.substr(0, cut) : entries.substr(cut));
+    };
+    SplitInTwoParts(entries.size(), cut, [&](int part, std::size_t begin, std::size_t end) {
+      if (end - begin < entries.size()) return count(part);
+      count(0);  // one thread for both
+      count(1);
+    });
+  }
   list.Reserve(rooms[0] + rooms[1], 0);
   // A short text moves into the list by copy, so views are taken only then.
   list.AdoptText(std::move(text));
