@@ -105,7 +105,7 @@ KeyList BuildKeyList(const EntryList& entries, const Collation& collation) {
       }
       order[kept++] = row;
     }
-    keptEnds[part] = kept;  // part 0 alone covers all places when one thread does both
+    keptEnds[part] = kept;  // the first part covers all places when one thread does both
   });
   const std::size_t firstPart = keptEnds[0], secondPart = keptEnds[1] - split;
   if (secondPart > 0) std::memmove(order + firstPart, order + split, secondPart * sizeof *order);

@@ -127,9 +127,9 @@ class EntryList {
   template <class Split>
   void AppendAdoptedRows(std::size_t room, Split&& split);
   // The same in two parts that two threads read at once: split(part, kept,
-  // add) hands part 0's rows, then part 1's, with room for `room0` and
-  // `room1` rows. Returns false, adding nothing, when a part had more rows
-  // than its room.
+  // add) hands the first part's rows (part == 0), then the second's, with
+  // room for `room0` and `room1` rows. Returns false, adding nothing, when a
+  // part had more rows than its room.
   template <class Split>
   bool AppendAdoptedRowsInTwoParts(std::size_t room0, std::size_t room1, Split&& split);
 

@@ -16,8 +16,8 @@ namespace vantrel {
 // Below this many rows a second thread costs more than it saves.
 constexpr std::size_t kRowsWorthASecondThread = 20000;
 
-// work(part, begin, end) with part 0 for rows [0, split) on the calling
-// thread and part 1 for rows [split, count) on a second thread.
+// work(part, begin, end): the first part (0), rows [0, split), on the calling
+// thread, and the second (1), rows [split, count), on a second thread.
 template <class Work>
 void SplitInTwoParts(std::size_t count, std::size_t split, Work&& work) {
   if (count < kRowsWorthASecondThread || std::thread::hardware_concurrency() < 2) {
