@@ -99,8 +99,8 @@ void SortByBytes(Item* first, Item* last, int shift) {
   }
 }
 
-// Sorts one range of the items; when `same` is given, marks each place in it
-// whose key equals the one before. A range is a run of keys equal in their
+// Sorts one range of the items and marks in `same` each place in it whose
+// key equals the one before. A range is a run of keys equal in their
 // first bytes that differ from the keys around it, so its first place is
 // never a repeat. The runs it leaves for deeper levels go to `pending`.
 void SortRange(Item* const items, const Range range, std::uint8_t* same, std::vector<Range>& pending) {
@@ -109,10 +109,7 @@ void SortRange(Item* const items, const Range range, std::uint8_t* same, std::ve
   if (range.end - range.begin <= kSmallRange) {
     const std::uint32_t depth = range.depth;
     std::sort(first, last, [depth](const Item& a, const Item& b) { return KeyBefore(a, b, depth); });
-    if (same != nullptr) {
-      for (Item* item = first + 1; item < last; ++item)
-        same[item - items] = SameFrom(item[-1], *item, depth) ? 1 : 0;
-    }
+    for (Item* item = first + 1; item < last; ++item) same[item - items] = SameFrom(item[-1], *item, depth) ? 1 : 0;
     return;
   }
   bool allEqual = true;
@@ -135,10 +132,7 @@ void SortRange(Item* const items, const Range range, std::uint8_t* same, std::ve
       std::sort(run, longer, [](const Item& a, const Item& b) {
         return a.length != b.length ? a.length < b.length : a.row < b.row;
       });
-      if (same != nullptr) {
-        for (Item* item = run + 1; item < longer; ++item)
-          same[item - items] = item[-1].length == item->length ? 1 : 0;
-      }
+      for (Item* item = run + 1; item < longer; ++item) same[item - items] = item[-1].length == item->length ? 1 : 0;
       if (runEnd - longer > 1) {
         pending.push_back({static_cast<std::size_t>(longer - items),
                            static_cast<std::size_t>(runEnd - items), next});
@@ -164,7 +158,7 @@ std::size_t SizeOf(const Range& range) { return range.end - range.begin; }
 void SortItems(Item* const items, std::size_t count, std::uint8_t* same) {
   std::vector<Range> pending;
   if (count > 1) pending.push_back({0, count, 0});
-  if (count < kRowsWorthASecondThread) return SortRanges(items, std::move(pending), same);
+  if (!WorthASecondThread(count)) return SortRanges(items, std::move(pending), same);
   for (;;) {
     const auto largest = std::max_element(
         pending.begin(), pending.end(), [](const Range& a, const Range& b) { return SizeOf(a) < SizeOf(b); });
@@ -184,21 +178,7 @@ void SortItems(Item* const items, std::size_t count, std::uint8_t* same) {
     shares[to].push_back(range);
     sizes[to] += SizeOf(range);
   }
-  SplitInTwoHalves(count, [&](int part, std::size_t begin, std::size_t end) {
-    if (end - begin == count) {  // one thread for all: a second one is not worth it
-      SortRanges(items, std::move(shares[0]), same);
-      SortRanges(items, std::move(shares[1]), same);
-    } else {
-      SortRanges(items, std::move(shares[part]), same);
-    }
-  });
-}
-
-std::vector<Item> ItemsOf(const std::vector<ByteKey>& keys) {
-  std::vector<Item> items(keys.size());
-  for (std::size_t i = 0; i < items.size(); ++i)
-    items[i] = {0, keys[i].data, keys[i].length, static_cast<std::uint32_t>(i)};
-  return items;
+  SplitInTwoHalves(count, [&](int part, std::size_t, std::size_t) { SortRanges(items, std::move(shares[part]), same); });
 }
 
 std::vector<std::uint32_t> RowsOf(const Item* items, std::size_t count) {
@@ -207,27 +187,14 @@ std::vector<std::uint32_t> RowsOf(const Item* items, std::size_t count) {
   return order;
 }
 
-SortedRows SortAndMark(Item* items, std::size_t count) {
-  SortedRows sorted;
-  sorted.sameAsBefore.assign(count, 0);
-  SortItems(items, count, sorted.sameAsBefore.data());
-  sorted.order = RowsOf(items, count);
-  return sorted;
-}
-
 }  // namespace
 
-std::vector<std::uint32_t> SortRowsByKey(const std::vector<ByteKey>& keys) {
-  std::vector<Item> items = ItemsOf(keys);
-  SortItems(items.data(), items.size(), nullptr);
-  return RowsOf(items.data(), items.size());
+SortedRows SortRowsAndMarkRepeats(KeyTable& table) {
+  SortedRows sorted;
+  sorted.sameAsBefore.assign(table.Count(), 0);
+  SortItems(table.Items(), table.Count(), sorted.sameAsBefore.data());
+  sorted.order = RowsOf(table.Items(), table.Count());
+  return sorted;
 }
-
-SortedRows SortRowsAndMarkRepeats(const std::vector<ByteKey>& keys) {
-  std::vector<Item> items = ItemsOf(keys);
-  return SortAndMark(items.data(), items.size());
-}
-
-SortedRows SortRowsAndMarkRepeats(KeyTable& table) { return SortAndMark(table.Items(), table.Count()); }
 
 }  // namespace vantrel

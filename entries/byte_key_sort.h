@@ -9,23 +9,14 @@
 
 namespace vantrel {
 
-struct ByteKey {
-  const unsigned char* data;
-  std::uint32_t length;
-};
-
-// Row numbers 0..keys.size()-1 in ascending order of their keys, compared
-// byte by byte (a key that is a prefix of another comes first); equal keys
-// keep their row order.
-std::vector<std::uint32_t> SortRowsByKey(const std::vector<ByteKey>& keys);
-
-// The same order, and for each place in it whether its key equals the one
-// before (learnt while sorting, where both keys were at hand anyway).
+// Row numbers in ascending order of their keys, compared byte by byte (a
+// key that is a prefix of another comes first; equal keys keep their row
+// order), and for each place in it whether its key equals the one before
+// (learnt while sorting, where both keys were at hand anyway).
 struct SortedRows {
   std::vector<std::uint32_t> order;
   std::vector<std::uint8_t> sameAsBefore;
 };
-SortedRows SortRowsAndMarkRepeats(const std::vector<ByteKey>& keys);
 
 // One row's key as the sort handles it.
 struct SortItem {
@@ -65,8 +56,8 @@ class KeyTable {
   std::unique_ptr<SortItem[]> items_;
   std::size_t count_;
 };
-// The same for the keys of a table whose rows are all placed and anchored;
-// the table's items end up in sorted order.
+// Sorts the keys of a table whose rows are all placed and anchored; the
+// table's items end up in sorted order.
 SortedRows SortRowsAndMarkRepeats(KeyTable& table);
 
 }  // namespace vantrel

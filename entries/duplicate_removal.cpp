@@ -89,7 +89,7 @@ KeyList BuildKeyList(const EntryList& entries, const Collation& collation) {
   std::size_t split = count / 2;
   while (split < count && sorted.sameAsBefore[split]) ++split;
   std::uint32_t* const order = sorted.order.data();
-  std::size_t keptEnds[2] = {0, split};
+  std::size_t keptEnds[2] = {0, 0};
   RunInTwoParts(count, split, collation, [&](int part, const Collation& own, std::size_t begin, std::size_t end) {
     std::size_t kept = begin;
     std::string keptKey, key;
@@ -105,7 +105,7 @@ KeyList BuildKeyList(const EntryList& entries, const Collation& collation) {
       }
       order[kept++] = row;
     }
-    keptEnds[part] = kept;  // the first part covers all places when one thread does both
+    keptEnds[part] = kept;
   });
   const std::size_t firstPart = keptEnds[0], secondPart = keptEnds[1] - split;
   if (secondPart > 0) std::memmove(order + firstPart, order + split, secondPart * sizeof *order);

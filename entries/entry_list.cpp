@@ -176,27 +176,25 @@ bool EntryList::KeepRowsInOrder(const std::vector<std::uint32_t>& order, std::sp
   for (const Segment& segment : segments_)
     if (segment.text != text) return false;
   selected_.reserve(order.size());  // no room is added when rows only go
-  // A large list's new rows are gathered by two threads, a half each.
+  // The new rows go into the scratch memory when it has room (and are then
+  // copied over the rows in their own room: no fresh pages at all), else
+  // into fresh memory. Two threads gather a half each, so that fresh pages
+  // are first touched by both at once.
   const std::size_t bytes = order.size() * sizeof(RowRef);
-  if (order.size() <= rows_.size() && scratch.size() >= bytes) {
-    // Into the scratch memory, then over the rows in their own room: no
-    // fresh pages at all.
-    SplitInTwoHalves(order.size(), [&](int, std::size_t begin, std::size_t end) {
-      for (std::size_t i = begin; i < end; ++i)
-        std::memcpy(scratch.data() + i * sizeof(RowRef), &rows_.at(order[i]), sizeof(RowRef));
-    });
-    // Nothing below allocates: the rows and flags shrink in their own room.
+  const bool inScratch = order.size() <= rows_.size() && scratch.size() >= bytes;
+  RowVector fresh;
+  if (!inScratch) fresh.resize(order.size());
+  unsigned char* const gathered = inScratch ? scratch.data() : reinterpret_cast<unsigned char*>(fresh.data());
+  SplitInTwoHalves(order.size(), [&](int, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i)
+      std::memcpy(gathered + i * sizeof(RowRef), &rows_.at(order[i]), sizeof(RowRef));
+  });
+  // Nothing below allocates: the rows and flags shrink in their own room.
+  if (inScratch) {
     rows_.resize(order.size());
-    std::memcpy(rows_.data(), scratch.data(), bytes);
+    std::memcpy(rows_.data(), gathered, bytes);
   } else {
-    // Into fresh memory, whose pages the two threads then touch at once.
-    RowVector rows;
-    rows.resize(order.size());
-    SplitInTwoHalves(order.size(), [&](int, std::size_t begin, std::size_t end) {
-      for (std::size_t i = begin; i < end; ++i) rows[i] = rows_.at(order[i]);
-    });
-    // Nothing below allocates: the flags shrink in their own room.
-    rows_.swap(rows);
+    rows_.swap(fresh);
   }
   segments_.resize(1);
   segments_.front().firstRow = 0;

@@ -218,11 +218,7 @@ bool EntryList::AppendAdoptedRowsInTwoParts(std::size_t room0, std::size_t room1
     });
     counts[part] = static_cast<std::size_t>(next - starts[part]);
   };
-  SplitInTwoParts(room0 + room1, room0, [&](int part, std::size_t begin, std::size_t end) {
-    if (end - begin < room0 + room1) return fill(part);
-    fill(0);  // one thread for both
-    fill(1);
-  });
+  SplitInTwoParts(room0 + room1, room0, [&](int part, std::size_t, std::size_t) { fill(part); });
   if (overflowed[0] || overflowed[1]) {
     rows_.resize(before);
     return false;

@@ -67,13 +67,8 @@ void AdoptHostsText(std::string&& text, EntryList& list) {
   if (!twoParts) {
     rooms[0] = RowRoomFor(entries);
   } else {
-    const auto count = [&](int part) {
-      rooms[part] = RowRoomFor(part == 0 ? entries.substr(0, cut) : entries.substr(cut));
-    };
     SplitInTwoParts(entries.size(), cut, [&](int part, std::size_t begin, std::size_t end) {
-      if (end - begin < entries.size()) return count(part);
-      count(0);  // one thread for both
-      count(1);
+      rooms[part] = RowRoomFor(entries.substr(begin, end - begin));
     });
   }
   list.Reserve(rooms[0] + rooms[1], 0);

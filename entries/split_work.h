@@ -1,8 +1,9 @@
 #pragma once
 // Runs work over rows [0, count) in two parts on two threads that start and
 // end inside the call; nothing runs on after it returns. An error on either
-// thread is raised again here. When the second thread cannot start, the
-// calling thread does both parts, one after the other.
+// thread is raised again here. When a second thread is not worth it or
+// cannot start, the calling thread does both parts, one after the other, so
+// that a part's work never has to stand in for the other's.
 #include <cstddef>
 #include <exception>
 #include <memory>
@@ -16,26 +17,28 @@ namespace vantrel {
 // Below this many rows a second thread costs more than it saves.
 constexpr std::size_t kRowsWorthASecondThread = 20000;
 
+inline bool WorthASecondThread(std::size_t count) {
+  return count >= kRowsWorthASecondThread && std::thread::hardware_concurrency() >= 2;
+}
+
 // work(part, begin, end): the first part (0), rows [0, split), on the calling
 // thread, and the second (1), rows [split, count), on a second thread.
 template <class Work>
 void SplitInTwoParts(std::size_t count, std::size_t split, Work&& work) {
-  if (count < kRowsWorthASecondThread || std::thread::hardware_concurrency() < 2) {
-    work(0, std::size_t{0}, count);
-    return;
-  }
   std::exception_ptr secondError;
   std::optional<std::thread> second;
-  try {
-    second.emplace([&] {
-      try {
-        work(1, split, count);
-      } catch (...) {
-        secondError = std::current_exception();
-      }
-    });
-  } catch (...) {
-    // No thread (out of memory, or the system's limit): slower, not failed.
+  if (WorthASecondThread(count)) {
+    try {
+      second.emplace([&] {
+        try {
+          work(1, split, count);
+        } catch (...) {
+          secondError = std::current_exception();
+        }
+      });
+    } catch (...) {
+      // No thread (out of memory, or the system's limit): slower, not failed.
+    }
   }
   if (!second) {
     work(0, std::size_t{0}, split);
@@ -66,14 +69,12 @@ void SplitInTwoHalves(std::size_t count, Work&& work) {
 // collation on this thread.
 template <class Work>
 void RunInTwoParts(std::size_t count, std::size_t split, const Collation& collation, Work&& work) {
-  if (count < kRowsWorthASecondThread || std::thread::hardware_concurrency() < 2) {
-    work(0, collation, std::size_t{0}, count);
-    return;
-  }
   std::unique_ptr<Collation> clone;
-  try {
-    clone = collation.Clone();
-  } catch (...) {
+  if (WorthASecondThread(count)) {
+    try {
+      clone = collation.Clone();
+    } catch (...) {
+    }
   }
   if (!clone) {
     work(0, collation, std::size_t{0}, split);

@@ -171,6 +171,22 @@ TEST(DuplicateRemoval, MessageWordsOneAndMany) {
   EXPECT_EQ(DoubleEntriesRemovedText(1000), "1000 double entries removed from list.");
 }
 
+// Sorts the texts as keys placed in a table from two blocks, rows [0, split)
+// in the first and the rest in the second, as the two halves of a large
+// list write them.
+SortedRows SortTexts(const std::vector<std::string>& texts, std::size_t split) {
+  std::string blocks[2];
+  KeyTable table(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    std::string& block = blocks[i < split ? 0 : 1];
+    table.Place(i, block.size(), static_cast<std::uint32_t>(texts[i].size()));
+    block += texts[i];
+  }
+  table.Anchor(0, split, reinterpret_cast<const unsigned char*>(blocks[0].data()));
+  table.Anchor(split, texts.size(), reinterpret_cast<const unsigned char*>(blocks[1].data()));
+  return SortRowsAndMarkRepeats(table);
+}
+
 TEST(ByteKeySort, OrdersLikeAStableSortOfTheBytes) {
   // Keys with long common beginnings, prefixes of each other, zero bytes
   // and repeats, in numbers that take the deep path as well as the small one.
@@ -183,38 +199,23 @@ TEST(ByteKeySort, OrdersLikeAStableSortOfTheBytes) {
     for (int j = 0; j < tail; ++j) text.push_back(static_cast<char>("ab\0\xff"[random() % 4]));
     texts.push_back(text);
   }
-  std::vector<ByteKey> keys;
-  for (const std::string& text : texts)
-    keys.push_back({reinterpret_cast<const unsigned char*>(text.data()), static_cast<std::uint32_t>(text.size())});
   std::vector<std::uint32_t> expected(texts.size());
   for (std::uint32_t i = 0; i < expected.size(); ++i) expected[i] = i;
   std::stable_sort(expected.begin(), expected.end(), [&texts](std::uint32_t a, std::uint32_t b) {
     return std::lexicographical_compare(texts[a].begin(), texts[a].end(), texts[b].begin(), texts[b].end(),
                                         [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
   });
-  EXPECT_EQ(SortRowsByKey(keys), expected);
-  EXPECT_TRUE(SortRowsByKey({}).empty());
+  EXPECT_TRUE(SortTexts({}, 0).order.empty());
   // The marks of repeats: exactly the places whose key equals the one before.
-  const SortedRows sorted = SortRowsAndMarkRepeats(keys);
+  const SortedRows sorted = SortTexts(texts, 0);
   EXPECT_EQ(sorted.order, expected);
   ASSERT_EQ(sorted.sameAsBefore.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const bool same = i > 0 && texts[expected[i - 1]] == texts[expected[i]];
     EXPECT_EQ(sorted.sameAsBefore[i] != 0, same) << i;
   }
-  // The same keys placed in a table, from two blocks as the two halves of
-  // a large list write them, rows numbered on across the blocks.
-  std::string blocks[2];
-  KeyTable table(texts.size());
-  const std::size_t split = texts.size() / 3;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    std::string& block = blocks[i < split ? 0 : 1];
-    table.Place(i, block.size(), static_cast<std::uint32_t>(texts[i].size()));
-    block += texts[i];
-  }
-  table.Anchor(0, split, reinterpret_cast<const unsigned char*>(blocks[0].data()));
-  table.Anchor(split, texts.size(), reinterpret_cast<const unsigned char*>(blocks[1].data()));
-  const SortedRows fromTable = SortRowsAndMarkRepeats(table);
+  // The same keys from two blocks, rows numbered on across them.
+  const SortedRows fromTable = SortTexts(texts, texts.size() / 3);
   EXPECT_EQ(fromTable.order, sorted.order);
   EXPECT_EQ(fromTable.sameAsBefore, sorted.sameAsBefore);
 }
@@ -258,18 +259,14 @@ TEST(ByteKeySort, OrdersHardKeySetsLikeAStableSortOfTheBytes) {
     cases.back().texts.push_back((random() % 10 != 0 ? longShared.substr(0, 20) : std::string()) +
                                  bytes(random() % 6, "ab\0\xff", 4));
   for (const Case& c : cases) {
-    std::vector<ByteKey> keys;
-    for (const std::string& text : c.texts)
-      keys.push_back({reinterpret_cast<const unsigned char*>(text.data()), static_cast<std::uint32_t>(text.size())});
     std::vector<std::uint32_t> expected(c.texts.size());
     for (std::uint32_t i = 0; i < expected.size(); ++i) expected[i] = i;
     std::stable_sort(expected.begin(), expected.end(), [&c](std::uint32_t a, std::uint32_t b) {
       // std::string compares its chars as unsigned char bytes.
       return c.texts[a] < c.texts[b];
     });
-    const SortedRows sorted = SortRowsAndMarkRepeats(keys);
+    const SortedRows sorted = SortTexts(c.texts, c.texts.size() / 2);
     EXPECT_EQ(sorted.order, expected) << c.name;
-    EXPECT_EQ(SortRowsByKey(keys), expected) << c.name;
     ASSERT_EQ(sorted.sameAsBefore.size(), expected.size()) << c.name;
     std::size_t wrongMarks = 0;
     for (std::size_t i = 0; i < expected.size(); ++i) {
