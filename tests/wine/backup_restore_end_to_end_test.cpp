@@ -135,7 +135,7 @@ TEST_F(BackupRestoreEndToEnd, AHostsFileHeldOpenElsewhereCannotBeBackedUp) {
 
 // Another program holds the hosts file, shared with nobody, while the
 // backup runs: a moment (a third of the second that is waited) is waited
-// out, a hold far beyond that second fails as before.
+// out, a hold that outlasts the command fails as before.
 TEST_F(BackupRestoreEndToEnd, AHostsFileHeldForAMomentIsBackedUp) {
   WriteBytes(hostsPath, kTrickyBytes);
   SetFileAttributesA(hostsPath.c_str(), FILE_ATTRIBUTE_READONLY);
@@ -154,8 +154,8 @@ TEST_F(BackupRestoreEndToEnd, AHostsFileHeldLongMakesTheBackupFail) {
   SetFileAttributesA(hostsPath.c_str(), FILE_ATTRIBUTE_READONLY);
   form().SetHostfileStatus();
   {
-    // Six seconds; the holder is ended once the command has given up.
-    const OtherProcessHold holder(hostsPath, std::chrono::milliseconds(6000));
+    // Held until the command has given up.
+    const OtherProcessHold holder(hostsPath, kHoldUntilReleased);
     Backup(folder + "\\held.hfb");
   }
   ExpectOneMessage("error", "Unable to read Windows Hosts File!");

@@ -111,8 +111,8 @@ TEST_F(HostsFileCommandsEndToEnd, AHostsFileHeldForAMomentIsWrittenAndProtected)
 TEST_F(HostsFileCommandsEndToEnd, AHostsFileHeldLongMakesTheWriteFailAndStaysProtected) {
   ProtectedHostsAndOneRow("10.0.0.1 kept.example\r\n");
   {
-    // Six seconds; the holder is ended once the command has given up.
-    const OtherProcessHold holder(hostsPath, std::chrono::milliseconds(6000));
+    // Held until the command has given up.
+    const OtherProcessHold holder(hostsPath, kHoldUntilReleased);
     ClickWrite();
   }
   ASSERT_EQ(ui->messages.size(), 1u);
