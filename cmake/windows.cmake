@@ -1,6 +1,11 @@
 # Windows build (MinGW-w64): Vantrel.exe and the Wine test executables.
 # Everything is linked statically so the exe needs no DLL beside it.
 add_link_options(-static -static-libgcc -static-libstdc++)
+# The i686 edition may use all 4 GB that 64-bit Windows gives a 32-bit
+# program instead of 2: nothing in it reads an address as a signed number.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  add_link_options(-Wl,--large-address-aware)
+endif()
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
 
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")

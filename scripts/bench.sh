@@ -4,8 +4,19 @@
 # against wc -l, and under Wine the million-row list view, writing the hosts
 # file, backup and restore, the entry grid dialog and the list-editing
 # commands (duplicate removal from the click to its message).
+#
+# VANTREL_EDITION=win32 runs the Wine benchmarks of the i686 edition instead
+# of the x86_64 one.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+edition=${VANTREL_EDITION:-win64}
+case "$edition" in
+  win64 | win32) ;;
+  *)
+    echo "VANTREL_EDITION is win64 (the default) or win32, not '$edition'" >&2
+    exit 2
+    ;;
+esac
 scripts/setup.sh
 jobs=$(nproc)
 cmake --preset native >/dev/null
@@ -23,16 +34,16 @@ readers=("build/native/measure_hosts_io $hosts")
 if [ -n "${VANTREL_OLD_READER:-}" ]; then readers+=("$VANTREL_OLD_READER $hosts"); fi
 python3 bench/tools/paired_runs.py 21 "wc -l $hosts" "${readers[@]}"
 build/native/measure_hosts_io "$hosts" | grep 'peak RSS'
-cmake --preset win64 >/dev/null
-cmake --build --preset win64 -j"$jobs" --target list_view_bench write_hosts_bench backup_restore_bench \
+cmake --preset "$edition" >/dev/null
+cmake --build --preset "$edition" -j"$jobs" --target list_view_bench write_hosts_bench backup_restore_bench \
   entry_grid_bench list_editing_bench
-echo "== list view under Wine (best of 5)"
-for _ in 1 2 3 4 5; do scripts/wine-run.sh build/win64/list_view_bench.exe; done
+echo "== list view under Wine, $edition (best of 5)"
+for _ in 1 2 3 4 5; do scripts/wine-run.sh build/$edition/list_view_bench.exe; done
 echo "== writing the hosts file under Wine"
-scripts/wine-run.sh build/win64/write_hosts_bench.exe
+scripts/wine-run.sh build/$edition/write_hosts_bench.exe
 echo "== backup and restore under Wine"
-scripts/wine-run.sh build/win64/backup_restore_bench.exe
+scripts/wine-run.sh build/$edition/backup_restore_bench.exe
 echo "== entry grid dialog under Wine"
-scripts/wine-run.sh build/win64/entry_grid_bench.exe
+scripts/wine-run.sh build/$edition/entry_grid_bench.exe
 echo "== list editing under Wine"
-scripts/wine-run.sh build/win64/list_editing_bench.exe 1000000
+scripts/wine-run.sh build/$edition/list_editing_bench.exe 1000000

@@ -5,7 +5,10 @@
 # Each edition is built twice, from two clean copies of the commit in two
 # unrelated folders; the two Vantrel.exe must be byte-identical, or nothing
 # is released. (This check lives here rather than in scripts/test.sh: four
-# more clean builds would roughly double the test command's time.)
+# more clean builds would roughly double the test command's time.) Each
+# packed Vantrel.exe is then started under Wine from an unpacking of its own
+# zip, and must show its main window and close cleanly, or nothing is
+# released.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup.sh
@@ -20,7 +23,14 @@ out=$PWD/build/release
 rm -rf "$out"
 mkdir -p "$out"
 second_root=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-release.XXXXXX")
-trap 'rm -rf "$second_root"' EXIT
+source scripts/wine-env.sh
+finish() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  vantrel_stop_xvfb
+  rm -rf "$second_root"
+}
+trap finish EXIT
 first=$out/source
 second=$second_root/another/folder/vantrel
 for copy in "$first" "$second"; do
@@ -41,6 +51,26 @@ for edition in win64 win32; do
   echo "the two builds of $edition Vantrel.exe are byte-identical"
   (cd "$first" && cpack --preset "$edition" >/dev/null)
   mv "$first/build/$edition/release/"Vantrel-*-"$edition".zip "$out/"
+done
+
+echo "== each packed Vantrel.exe shows its main window and closes"
+if ! vantrel_runs_32bit; then
+  echo "release: the i686 edition cannot be started here: $(vantrel_32bit_refusal)" >&2
+  exit 1
+fi
+vantrel_start_xvfb
+vantrel_init_prefix
+for zip in "$out"/Vantrel-*.zip; do
+  unpacked=$second_root/started/$(basename "$zip" .zip)
+  mkdir -p "$unpacked"
+  python3 -m zipfile -e "$zip" "$unpacked"
+  exe=$(find "$unpacked" -name Vantrel.exe -print -quit)
+  if [ -z "$exe" ] || ! vantrel_show_then_close "$exe"; then
+    echo "release: $(basename "$zip") is not released: its Vantrel.exe did not start and close cleanly" >&2
+    rm -f "$out"/Vantrel-*.zip
+    exit 1
+  fi
+  echo "$(basename "$zip"): Vantrel.exe started, showed its main window and closed"
 done
 
 (cd "$out" && sha256sum Vantrel-*.zip >SHA256SUMS && rm -rf source)

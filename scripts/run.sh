@@ -21,8 +21,8 @@ cmake --build --preset "$edition" -j"$(nproc)" --target Vantrel
 
 source scripts/wine-env.sh
 if [ "$edition" = win32 ] && ! vantrel_runs_32bit; then
-  echo "Cannot run the i686 edition here: this machine cannot execute 32-bit code" >&2
-  echo "($(vantrel_32bit_refusal)). Built: build/win32/Vantrel.exe" >&2
+  echo "Cannot run the i686 edition here: $(vantrel_32bit_refusal)." >&2
+  echo "Built: build/win32/Vantrel.exe" >&2
   exit 3
 fi
 had_display=${DISPLAY:-}
@@ -35,30 +35,23 @@ finish() {
 trap finish EXIT
 vantrel_init_prefix
 
-wine "build/$edition/Vantrel.exe" &
-app=$!
-for _ in $(seq 100); do
-  xdotool search --name "^Vantrel V" >/dev/null 2>&1 && break
-  sleep 0.1
-done
-sleep 1
 shot=$PWD/build/vantrel-screenshot.png
 [ "$edition" = win64 ] || shot=$PWD/build/vantrel-$edition-screenshot.png
-import -window root "$shot"
-echo "Screenshot of the main window: $shot"
-if [ -n "$had_display" ]; then
-  wait "$app" || true
+if [ -z "$had_display" ]; then
+  vantrel_show_then_close "build/$edition/Vantrel.exe" "$shot"
+  echo "Screenshot of the main window: $shot"
   exit 0
 fi
 
-# taskkill without /f posts WM_CLOSE to the program's top-level windows.
-wine taskkill /im Vantrel.exe >/dev/null 2>&1 || true
-for _ in $(seq 300); do
+# On the user's display the program stays until the user closes it.
+wine "build/$edition/Vantrel.exe" &
+app=$!
+for _ in $(seq 1200); do
+  xdotool search --name "^Vantrel V" >/dev/null 2>&1 && break
   kill -0 "$app" 2>/dev/null || break
   sleep 0.1
 done
-if kill -0 "$app" 2>/dev/null; then
-  echo "Vantrel did not close within 30 seconds; ending it" >&2
-  wineserver -k 2>/dev/null || true
-fi
-wait "$app" 2>/dev/null || true
+sleep 1
+import -window root "$shot"
+echo "Screenshot of the main window: $shot"
+wait "$app" || true

@@ -30,3 +30,8 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
     "${missing[@]}" >/dev/null
 fi
+
+# The i686 edition runs under Wine's 32-bit loader. Where the kernel refuses
+# 32-bit programs, an emulator is registered; if that fails, the commands that
+# need it say so, and everything else still works.
+"$(dirname "${BASH_SOURCE[0]}")/setup-i386.sh" || true

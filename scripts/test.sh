@@ -3,10 +3,9 @@
 # the same under the sanitizers, the fuzz targets for a bounded time, and for
 # each Windows edition (x86_64 and i686) its import checks and the Wine tests
 # of the real Windows layer. Every build treats compiler warnings as errors.
-# A machine that cannot execute 32-bit code cannot run the i686 edition's
-# Wine tests: the last lines say so, and the exit status is 3 unless
-# VANTREL_32BIT_OPTIONAL=1 accepts it (only a kernel that refuses 32-bit
-# programs; a missing or broken 32-bit Wine always fails).
+# The i686 edition's Wine tests run on every machine: where the kernel
+# refuses 32-bit programs, scripts/setup.sh registers an i386 emulator. If
+# they still cannot run, the last lines say why and the command fails.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup.sh
@@ -41,24 +40,12 @@ ctest --preset win64
 
 source scripts/wine-env.sh
 echo "== Windows tests of the i686 edition (imports, Wine)"
-if vantrel_runs_32bit; then
-  ctest --preset win32
-else
-  # The imports check needs no 32-bit code to run; the Wine tests do.
-  ctest --preset win32 -R imports_allow_list
+if ! vantrel_runs_32bit; then
+  # The imports check needs no 32-bit code; it still says what it can.
+  ctest --preset win32 -R imports_allow_list || true
   echo
-  echo "NOT TESTED: the i686 edition's Wine tests did not run: $(vantrel_32bit_refusal)."
-  if ! vantrel_kernel_refuses_32bit; then
-    echo "That is a fault of the set-up (scripts/setup.sh installs wine32:i386), not a"
-    echo "limit of the machine."
-    exit 3
-  elif [ "${VANTREL_32BIT_OPTIONAL:-}" = 1 ]; then
-    echo "This machine cannot execute 32-bit code; VANTREL_32BIT_OPTIONAL=1 accepts that."
-    echo "Everything else passed."
-  else
-    echo "This machine cannot execute 32-bit code. Everything else passed. Run on a"
-    echo "machine that executes 32-bit code, or set VANTREL_32BIT_OPTIONAL=1 to accept"
-    echo "an untested i686 edition."
-    exit 3
-  fi
+  echo "FAILED: the i686 edition's Wine tests cannot run: $(vantrel_32bit_refusal)."
+  echo "Everything before them passed."
+  exit 1
 fi
+ctest --preset win32

@@ -10,40 +10,35 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=
 export WINEARCH=win64
 
 # Whether this machine executes 32-bit code, which Wine's i686 loader (and so
-# every 32-bit Windows program) needs. A kernel can have its 32-bit support
-# switched off (ia32_emulation=off, or a hypervisor without it).
+# every 32-bit Windows program) needs. Where the kernel refuses it,
+# scripts/setup.sh registers an i386 emulator; this asks the loader itself.
 vantrel_32bit_loader=/usr/lib/wine/wine
 vantrel_runs_32bit() {
   "$vantrel_32bit_loader" --version >/dev/null 2>&1
-}
-
-# Whether the loader is there but the kernel will not execute it: a machine
-# limit, unlike a missing or broken Wine, which is a fault of the set-up.
-vantrel_kernel_refuses_32bit() {
-  local said
-  [ -x "$vantrel_32bit_loader" ] || return 1
-  said=$("$vantrel_32bit_loader" --version 2>&1 >/dev/null) || true
-  [[ $said == *"format error"* ]]
 }
 
 # Why vantrel_runs_32bit said no, in a few words.
 vantrel_32bit_refusal() {
   local said
   if [ ! -x "$vantrel_32bit_loader" ]; then
-    echo "the 32-bit Wine loader $vantrel_32bit_loader is missing: install wine32:i386"
-  elif vantrel_kernel_refuses_32bit; then
-    echo "the kernel refuses 32-bit programs: its 32-bit emulation is off"
+    echo "the 32-bit Wine loader $vantrel_32bit_loader is missing: scripts/setup.sh installs wine32:i386"
+    return
+  fi
+  said=$("$vantrel_32bit_loader" --version 2>&1 >/dev/null) || true
+  if [[ $said == *"format error"* ]]; then
+    echo "the kernel refuses 32-bit programs and no i386 emulator is registered for them" \
+      "(scripts/setup.sh registers one; its output says why it could not)"
   else
-    said=$("$vantrel_32bit_loader" --version 2>&1 >/dev/null) || true
     echo "${said:-the 32-bit Wine loader does not start}"
   fi
 }
 
 # The loader that starts Windows programs. Debian's `wine` command takes the
-# 32-bit loader whenever wine32 is installed (it hands 64-bit programs on to
-# wine64); where 32-bit code cannot run, that loader cannot start at all, so
-# 64-bit programs are then started with wine64 directly.
-if [ -x /usr/lib/wine/wine64 ] && ! vantrel_runs_32bit; then
+# 32-bit loader whenever wine32 is installed, which hands 64-bit programs on
+# to wine64; where 32-bit code runs only through an emulator, that detour
+# costs every start. So wine64 starts every program: it hands a 32-bit one
+# on to the 32-bit loader beside it.
+if [ -x /usr/lib/wine/wine64 ]; then
   vantrel_wine=/usr/lib/wine/wine64
   export WINELOADER=$vantrel_wine
 else
@@ -102,4 +97,49 @@ REG
   rm -f "$reg"
   wineserver -w
   touch "$WINEPREFIX/.vantrel-ready"
+}
+
+# Starts a Windows build of Vantrel, waits for its main window, saves a
+# screenshot of the screen to $2 (when given), then closes the program as
+# Windows would (its window gets the close command) and waits for its end.
+# Fails, saying why, when the window never shows or the program does not end
+# by itself with status 0. Needs the display and the prefix set up.
+vantrel_show_then_close() {
+  local exe=$1 shot=${2:-} app status=0 shown=
+  wine "$exe" &
+  app=$!
+  # Bounds, not expectations: through an i386 emulator a start takes seconds.
+  for _ in $(seq 1200); do
+    if xdotool search --name "^Vantrel V" >/dev/null 2>&1; then
+      shown=1
+      break
+    fi
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -z "$shown" ]; then
+    echo "$exe showed no main window" >&2
+    wineserver -k 2>/dev/null || true
+    wait "$app" 2>/dev/null || true
+    return 1
+  fi
+  sleep 1  # the first paint
+  [ -z "$shot" ] || import -window root "$shot"
+  # taskkill without /f posts WM_CLOSE to the program's top-level windows.
+  wine taskkill /im "${exe##*/}" >/dev/null 2>&1 || true
+  for _ in $(seq 600); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$app" 2>/dev/null; then
+    echo "$exe did not close within a minute of the close command; ending it" >&2
+    wineserver -k 2>/dev/null || true
+    wait "$app" 2>/dev/null || true
+    return 1
+  fi
+  wait "$app" || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "$exe ended with status $status after the close command" >&2
+    return 1
+  fi
 }
