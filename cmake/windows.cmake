@@ -60,7 +60,10 @@ if(VANTREL_WINE_TESTS AND EXISTS /usr/src/googletest/googletest)
     vantrel_sees_everything(wine_tests)
     target_link_libraries(wine_tests PRIVATE vantrel_win32 gtest gmock)
     add_test(NAME wine_tests COMMAND wine_tests)
-    set_tests_properties(wine_tests PROPERTIES TIMEOUT 600)
+    # Each edition's tests have a prefix of their own, so that both can run
+    # side by side without sharing the prefix's hosts file.
+    set_tests_properties(wine_tests PROPERTIES TIMEOUT 600
+                         ENVIRONMENT WINEPREFIX=${CMAKE_BINARY_DIR}/wine)
     # Wine as root ignores the read-only attribute; these run as nobody.
     add_test(NAME wine_tests_read_only
       COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/wine-run-unprivileged.sh $<TARGET_FILE:wine_tests>

@@ -48,20 +48,24 @@ wine() { "$vantrel_wine" "$@"; }
 
 vantrel_start_xvfb() {
   [ -n "${DISPLAY:-}" ] && return 0
-  local display
-  for display in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] && continue
-    Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-    VANTREL_XVFB_PID=$!
-    for _ in $(seq 50); do
-      [ -e "/tmp/.X11-unix/X$display" ] && break
-      sleep 0.1
-    done
-    export DISPLAY=":$display"
-    return 0
+  # Xvfb picks a free display itself and writes its number once it serves
+  # it, so runners started side by side never share or race for one.
+  local said
+  said=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$said" >/dev/null 2>&1 &
+  VANTREL_XVFB_PID=$!
+  for _ in $(seq 300); do
+    [ -s "$said" ] && break
+    kill -0 "$VANTREL_XVFB_PID" 2>/dev/null || break
+    sleep 0.1
   done
-  echo "no free X display" >&2
-  return 1
+  if [ ! -s "$said" ]; then
+    rm -f "$said"
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
+  export DISPLAY=":$(head -n1 "$said")"
+  rm -f "$said"
 }
 
 vantrel_stop_xvfb() {
