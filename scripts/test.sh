@@ -30,7 +30,8 @@ ctest --preset native -j"$jobs"
 
 phase "native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize >/dev/null
-cmake --build --preset sanitize -j"$jobs"
+# The tests alone: the benchmarks and tools are built (and so checked) above.
+cmake --build --preset sanitize -j"$jobs" --target native_tests
 ctest --preset sanitize -j"$jobs"
 
 phase "fuzzing (clang, libFuzzer, bounded)"
