@@ -5,14 +5,9 @@
 #include <string>
 
 #include "entries/entry_columns.h"
-#include "entries/grid_geometry.h"
 
 namespace vantrel {
 namespace {
-
-GridGeometry GeometryOf(const GridCells& cells, const GridState& state) {
-  return GridGeometry(cells.RowCount(), state.topRow, state.clientWidth, state.clientHeight);
-}
 
 int ClampToInt(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
 
@@ -32,7 +27,7 @@ AccessibleNode GridAccessibleTree::Describe(const AccessiblePath& path) const {
     node.location = {0, 0, state.clientWidth, state.clientHeight};
     return node;
   }
-  const GridGeometry geometry = GeometryOf(cells_, state);
+  const GridGeometry geometry(cells_.RowCount(), state);
   const std::size_t row = path.index;
   const long long top = geometry.RowTop(row);
   const int bottom = ClampToInt(top + GridGeometry::kRowHeight);
@@ -59,11 +54,11 @@ AccessibleNode GridAccessibleTree::Describe(const AccessiblePath& path) const {
 }
 
 std::optional<AccessiblePath> GridAccessibleTree::HitTest(int x, int y) const {
-  const GridGeometry geometry = GeometryOf(cells_, state_());
+  const GridGeometry geometry(cells_.RowCount(), state_());
   if (!geometry.Contains(x, y)) return std::nullopt;
   const std::optional<GridHit> hit = geometry.At(x, y);
   if (!hit) return AccessiblePath{};  // below the last row
-  if (!hit->column) return AccessiblePath{1, hit->row, 0};  // on a line, or right of the cells
+  if (!hit->column || hit->onLine) return AccessiblePath{1, hit->row, 0};  // on a line, or right of the cells
   return AccessiblePath{2, hit->row, *hit->column};
 }
 

@@ -6,20 +6,10 @@
 #include <functional>
 
 #include "app/accessible_tree.h"
+#include "app/grid_geometry.h"
 #include "platform/grid_cells.h"
 
 namespace vantrel {
-
-// How far the grid window is scrolled, which cell its editor is on and how
-// big it is; where that puts each row and cell is the grid's geometry.
-struct GridState {
-  std::size_t topRow = 1;  // the first entry row in view, below the header
-  std::size_t currentRow = 1;
-  std::size_t currentColumn = 0;
-  bool editorFocused = false;
-  int clientWidth = 0;
-  int clientHeight = 0;
-};
 
 class GridAccessibleTree : public AccessibleTree {
  public:

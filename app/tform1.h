@@ -12,6 +12,8 @@
 
 namespace vantrel {
 
+struct HostsFileReplacement;
+
 class TForm1 {
  public:
   explicit TForm1(Platform& platform);
@@ -79,6 +81,11 @@ class TForm1 {
   // Import and merge: a file chosen in od, read in replace or append mode.
   void LoadChosenFile(const char* title, bool append);
   std::string SettingsPath();
+  // "Create New Hosts File", the status group's action item on a missing file.
+  void CreateNewHostsFile();
+  // Every command that puts new bytes into the system hosts file runs through
+  // here (app/hosts_file_replacement.h).
+  void ReplaceSystemHostsFile(const HostsFileReplacement& replacement);
 
   Platform& platform_;
   EntryList entries_;

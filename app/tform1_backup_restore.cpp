@@ -1,13 +1,12 @@
 // Backup and restore: byte-exact copies of the hosts file to and from ".hfb"
 // files the user names.
-#include <cstdint>
 #include <optional>
 
 #include "app/busy_cursor.h"
+#include "app/hosts_file_replacement.h"
 #include "app/tform1.h"
 #include "hostsfile/backup.h"
 #include "hostsfile/existence.h"
-#include "hostsfile/protection.h"
 
 namespace vantrel {
 namespace {
@@ -56,36 +55,23 @@ void TForm1::BackupHostfile(GroupItem*) {
 void TForm1::RestoreHostfile(GroupItem*) {
   PrepareFileDialog(od, "Restore Windows Hosts File...", kBackupFilter);
   if (!platform_.ui.Execute(od)) return;
-  // An existing hosts file has its attributes remembered and its protection
-  // cleared before the copy; a missing one is created with normal attributes.
-  std::optional<std::uint32_t> remembered;
-  if (PathExists(platform_.files, HostsFilePath)) {
-    remembered = UnprotectRemembering(platform_.files, HostsFilePath);
-    if (!remembered) {
-      platform_.ui.ShowError(
-          "Sorry, we are unable to change the Windows Hosts File protection in order to restore "
-          "the backup!");
-      return;
-    }
-  }
-
-  BusyCursor busy(platform_.ui);
-  const CopyResult result = CopyFileSafely(platform_.files, od.fileName, HostsFilePath);
-  // Written back whatever the outcome: a failed restore leaves the hosts file
-  // as it was, still protected if it was. When that fails, the status shows
-  // the file as it now is.
-  const bool attributesBack =
-      !remembered || platform_.files.SetAttributes(HostsFilePath, *remembered);
-  if (result == CopyResult::Copied || !attributesBack) SetHostfileStatus();
-  busy.Restore();
-  if (result != CopyResult::Copied) {
-    platform_.ui.ShowError(RestoreFailureText(result));
-    return;
-  }
-  platform_.resolverCache.Flush();  // the restored names count at once
-  platform_.ui.ShowInformation(
-      "Windows Hosts File restored from backup.\r\nYou may need to restart you pc in order to "
-      "apply the changes to your system.");
+  // An existing hosts file keeps its whole attribute set, whatever the
+  // outcome; a missing one is created with normal attributes.
+  ReplaceSystemHostsFile({
+      .protectionNotCleared = "Sorry, we are unable to change the Windows Hosts File protection "
+                              "in order to restore the backup!",
+      .busyCursor = true,
+      .write = [this]() -> std::optional<NotReplaced> {
+        const CopyResult result = CopyFileSafely(platform_.files, od.fileName, HostsFilePath);
+        if (result == CopyResult::Copied) return std::nullopt;
+        return NotReplaced{NotReplaced::Kind::Error, RestoreFailureText(result)};
+      },
+      .then = HostsFileReplacement::Then::KeepAttributes,
+      .done = "Windows Hosts File restored from backup.",
+      .doneUnprotected = nullptr,
+      .restartHint = true,
+      .refresh = HostsFileReplacement::Refresh::BeforeTheCursor,
+  });
 }
 
 }  // namespace vantrel

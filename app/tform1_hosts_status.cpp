@@ -1,5 +1,8 @@
 // The first group's status line, its action item and reading the system
 // hosts file.
+#include <optional>
+
+#include "app/hosts_file_replacement.h"
 #include "app/tform1.h"
 #include "hostsfile/default_hosts_file.h"
 #include "hostsfile/hosts_status.h"
@@ -34,24 +37,42 @@ void TForm1::ProtectHostsFile(GroupItem* sender) {
         platform_.ui.ShowError("Sorry, we are unable to protect your hosts file!");
       break;
     case kActionCreate:
-      switch (CreateDefaultHostsFile(platform_.files, HostsFilePath)) {
-        case DefaultHostsResult::Created:
-          platform_.resolverCache.Flush();  // the default names count at once
-          platform_.ui.ShowInformation("New Default Hosts File created.");
-          break;
-        case DefaultHostsResult::AlreadyThere:
-          platform_.ui.ShowInformation(
-              "A hosts file has appeared in the meantime, so it was left as it is.");
-          break;
-        case DefaultHostsResult::Failed:
-          platform_.ui.ShowError("Sorry, we are unable to create a new hosts file!");
-          break;
-      }
-      break;
+      CreateNewHostsFile();
+      return;  // the replacement refreshed the status, whatever came of it
     default:
       break;
   }
   SetHostfileStatus();
+}
+
+void TForm1::CreateNewHostsFile() {
+  // Only a missing file is created: one that appeared since the status was
+  // shown is not touched, its protection included.
+  ReplaceSystemHostsFile({
+      .protectionNotCleared = nullptr,
+      .busyCursor = false,
+      .write = [this]() -> std::optional<NotReplaced> {
+        switch (CreateDefaultHostsFile(platform_.files, HostsFilePath)) {
+          case DefaultHostsResult::Created:
+            return std::nullopt;
+          case DefaultHostsResult::AlreadyThere:
+            return NotReplaced{NotReplaced::Kind::Information,
+                               "A hosts file has appeared in the meantime, so it was left as it is."};
+          case DefaultHostsResult::Failed:
+            break;
+        }
+        return NotReplaced{NotReplaced::Kind::Error, "Sorry, we are unable to create a new hosts file!"};
+      },
+      .then = HostsFileReplacement::Then::KeepAttributes,
+      .done = "New Default Hosts File created.",
+      .doneUnprotected = nullptr,
+      .restartHint = false,
+      .refresh = HostsFileReplacement::Refresh::AfterAnyMessage,
+  });
+}
+
+void TForm1::ReplaceSystemHostsFile(const HostsFileReplacement& replacement) {
+  ReplaceHostsFile(platform_, HostsFilePath, [this] { SetHostfileStatus(); }, replacement);
 }
 
 void TForm1::ReadWindowsHostsFile(GroupItem*) {

@@ -1,8 +1,11 @@
 #pragma once
 // The hosts line rule, stated once: what a line of hosts text yields, and how
-// a text is walked line by line. ParseHostsLine, the readers and HostsLines
-// all go through here; the scan (entries/hosts_line_scan.h) only finds bytes.
+// a text is walked line by line. The readers (entries/hosts_text_reader.h)
+// run ForEachHostsEntry over the whole text, which takes ReadHostsLine line
+// by line; ParseHostsLine is the same step for one line already cut out. The
+// scan (entries/hosts_line_scan.h) only finds bytes.
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "entries/hosts_line_scan.h"
@@ -41,6 +44,17 @@ template <class Scan = HostsLineScan>
   }
   at = scan.LineStop(stop);  // past the rest of the line, if a separator ended the last word
   return found;
+}
+
+// The entry of one line on its own, or nothing for an empty line, a comment
+// or a line with fewer than two words: ReadHostsLine's rule, so a CR, LF or
+// NUL in `line` would end the line there. The readers never cut a text into
+// lines; this is for a caller that holds a single line.
+inline std::optional<HostsEntryView> ParseHostsLine(std::string_view line) {
+  const char* at = line.data();
+  HostsEntryView entry;
+  if (ReadHostsLine(at, line.data() + line.size(), entry)) return entry;
+  return std::nullopt;
 }
 
 // Past a line's break: CR LF, a lone LF and a lone CR are one break each

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "entries/hosts_line_rule.h"
 #include "entries/split_work.h"
 
 namespace vantrel {
@@ -29,13 +30,6 @@ std::size_t PartCut(std::string_view text) {
 }
 
 }  // namespace
-
-std::optional<HostsEntryView> ParseHostsLine(std::string_view line) {
-  const char* at = line.data();
-  HostsEntryView entry;
-  if (ReadHostsLine(at, line.data() + line.size(), entry)) return entry;
-  return std::nullopt;
-}
 
 void AdoptHostsText(std::string&& text, EntryList& list) {
   // Nothing after the first NUL is read: neither counted nor kept.

@@ -33,14 +33,9 @@ EntryListView::EntryListView(HWND control, EntryList& entries) : hwnd_(control),
   // the callback mask, leaves the control's gestures working on a record that
   // disagrees with what is shown: a click on a row it thinks selected then
   // deselects everything.)
-  try {
-    for (std::size_t index = 0; index < kEntryColumns.size(); ++index)
-      AddColumn(hwnd_, static_cast<int>(index), kEntryColumns[index]);
-    Refresh();
-  } catch (...) {
-    DestroyWindow(hwnd_);  // the destructor will not run
-    throw;
-  }
+  for (std::size_t index = 0; index < kEntryColumns.size(); ++index)
+    AddColumn(hwnd_, static_cast<int>(index), kEntryColumns[index]);
+  Refresh();
 }
 
 EntryListView::~EntryListView() {

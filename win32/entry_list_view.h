@@ -28,7 +28,9 @@ class EntryListView {
   static constexpr DWORD kStyle = WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_NOSORTHEADER;
   static constexpr DWORD kExStyle = WS_EX_CLIENTEDGE;
 
-  // Takes over `control`; throws, leaving no control, when it cannot be set up.
+  // Takes over `control`. Throws when it cannot be set up; the control then
+  // goes with its parent, whose window the owned-window base's Complete
+  // destroys when building it fails.
   EntryListView(HWND control, EntryList& entries);
   ~EntryListView();
   EntryListView(const EntryListView&) = delete;

@@ -1,27 +1,11 @@
 #include "win32/grid_accessibility.h"
 
-#include "win32/string_grid.h"
+#include <utility>
 
 namespace vantrel::win32 {
-namespace {
 
-GridState StateOf(const StringGrid& grid) {
-  GridState state;
-  state.topRow = grid.TopRow();
-  state.currentRow = grid.Row();
-  state.currentColumn = grid.Column();
-  state.editorFocused = grid.Editor() != nullptr && GetFocus() == grid.Editor();
-  RECT client{};
-  GetClientRect(grid.Handle(), &client);
-  state.clientWidth = client.right;
-  state.clientHeight = client.bottom;
-  return state;
-}
-
-}  // namespace
-
-GridAccessibility::GridAccessibility(const GridCells& cells, const StringGrid& grid)
-    : tree_(cells, [&grid] { return StateOf(grid); }), server_(tree_, {}) {}  // cells have no default action
+GridAccessibility::GridAccessibility(const GridCells& cells, std::function<GridState()> state)
+    : tree_(cells, std::move(state)), server_(tree_, {}) {}  // cells have no default action
 
 bool GridAccessibility::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                       LRESULT& result) {

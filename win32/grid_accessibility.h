@@ -3,18 +3,19 @@
 // event as the current cell moves and a name change as a cell is typed in.
 #include <windows.h>
 
+#include <functional>
+
 #include "app/grid_accessible_tree.h"
 #include "platform/grid_cells.h"
 #include "win32/accessible_object.h"
 
 namespace vantrel::win32 {
 
-class StringGrid;
-
 class GridAccessibility {
  public:
-  // Reads the grid window's rows, scrolling and editor as they are at each call.
-  GridAccessibility(const GridCells& cells, const StringGrid& grid);
+  // Asks `state` for the grid window's scrolling, size and editor at each
+  // call, and reads the rows from `cells`.
+  GridAccessibility(const GridCells& cells, std::function<GridState()> state);
   GridAccessibility(const GridAccessibility&) = delete;
   GridAccessibility& operator=(const GridAccessibility&) = delete;
 

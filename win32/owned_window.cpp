@@ -1,29 +1,10 @@
 #include "win32/owned_window.h"
 
-#include <new>
 #include <stdexcept>
-#include <string>
 
-#include "app/window_rules.h"
-#include "win32/win32_user_interface.h"
+#include "win32/message_box.h"
 
 namespace vantrel::win32 {
-namespace {
-
-constexpr char kOutOfMemory[] = "Out of memory.";
-
-}  // namespace
-
-void ShowUnexpectedError(HWND owner) noexcept {
-  std::string storage;
-  const char* text = FailureText(storage);
-  const HWND root = owner != nullptr ? GetAncestor(owner, GA_ROOT) : nullptr;
-  try {
-    ShowMessage(root, text, MB_OK | MB_ICONERROR);
-  } catch (...) {  // no memory left to convert the text
-    MessageBoxA(root, kOutOfMemory, Win32UserInterface::kApplicationTitle, MB_OK | MB_ICONERROR);
-  }
-}
 
 OwnedWindow::~OwnedWindow() { DestroyOwned(); }
 

@@ -18,10 +18,6 @@ struct WindowClass {
   HICON icon = nullptr;
 };
 
-// Shows the unexpected-error box, over `owner`'s top-level window, for the
-// exception being handled. Call only from a catch block.
-void ShowUnexpectedError(HWND owner) noexcept;
-
 class OwnedWindow {
  public:
   OwnedWindow(const OwnedWindow&) = delete;

@@ -68,10 +68,17 @@ StringGrid::~StringGrid() {
   if (editor_ != nullptr) RemoveWindowSubclass(editor_, &StringGrid::EditorProc, 0);
 }
 
-GridGeometry StringGrid::Geometry() const {
+GridState StringGrid::State() const {
+  GridState state;
+  state.topRow = topRow_;
+  state.currentRow = row_;
+  state.currentColumn = column_;
+  state.editorFocused = editor_ != nullptr && GetFocus() == editor_;
   RECT client{};
   GetClientRect(Handle(), &client);
-  return GridGeometry(cells_.RowCount(), topRow_, client.right, client.bottom);
+  state.clientWidth = client.right;
+  state.clientHeight = client.bottom;
+  return state;
 }
 
 void StringGrid::MoveTo(std::size_t row, std::size_t column) {
@@ -205,9 +212,9 @@ void StringGrid::OnWheel(int delta) {
 void StringGrid::OnClick(int x, int y) {
   const std::optional<GridHit> hit = Geometry().At(x, y);
   // Not on the header, below the last row or right of the cells; the line
-  // between the two cells goes with the first.
-  if (!hit || hit->row == 0 || x >= GridGeometry::CellsRight()) return;
-  MoveTo(hit->row, hit->column.value_or(0));
+  // right of a cell goes with it.
+  if (!hit || hit->row == 0 || !hit->column) return;
+  MoveTo(hit->row, *hit->column);
   SetFocus(editor_);
 }
 

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "entries/grid_geometry.h"
+#include "app/grid_geometry.h"
 #include "platform/grid_cells.h"
 #include "win32/grid_accessibility.h"
 #include "win32/owned_window.h"
@@ -59,8 +59,10 @@ class StringGrid : public OwnedWindow {
   void ScrollIntoView();
 
   std::size_t LastRow() const { return cells_.RowCount() - 1; }
+  // The window as it is now, for its geometry and for screen readers.
+  GridState State() const;
   // Where the rows and cells are, scrolled as now.
-  GridGeometry Geometry() const;
+  GridGeometry Geometry() const { return GridGeometry(cells_.RowCount(), State()); }
 
   HWND editor_ = nullptr;
   GridCells& cells_;
@@ -72,7 +74,7 @@ class StringGrid : public OwnedWindow {
   int wheelRest_ = 0;        // part of a notch not yet scrolled
   bool loadingEditor_ = false;  // the editor's text is being set from the cell
   // Screen readers: last, so it is cut off first when the grid goes.
-  GridAccessibility accessibility_{cells_, *this};
+  GridAccessibility accessibility_{cells_, [this] { return State(); }};
 };
 
 }  // namespace vantrel::win32

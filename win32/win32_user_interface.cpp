@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "win32/addentries.h"
-#include "win32/owned_window.h"
+#include "win32/message_box.h"
 #include "win32/wide_text.h"
 
 namespace vantrel::win32 {
@@ -31,11 +31,6 @@ UINT_PTR CALLBACK ScriptedDialogHook(HWND hook, UINT message, WPARAM, LPARAM lPa
 }
 
 }  // namespace
-
-int ShowMessage(HWND owner, const std::string& text, UINT style) {
-  return MessageBoxW(owner, WideFromUtf8(text).c_str(),
-                     WideFromAnsi(Win32UserInterface::kApplicationTitle).c_str(), style);
-}
 
 std::string DialogFilter(const std::string& filter) {
   std::string result = filter;

@@ -13,14 +13,8 @@ namespace vantrel::win32 {
 // ending in two NULs.
 std::string DialogFilter(const std::string& filter);
 
-// A modal box titled with the application title. The text is UTF-8, so a
-// path of any folder shows whole; MessageBoxW's result.
-int ShowMessage(HWND owner, const std::string& text, UINT style);
-
 class Win32UserInterface : public UserInterface {
  public:
-  static constexpr const char* kApplicationTitle = "Vantrel";
-
   // Owner of the modal boxes and dialogs; set once the main window exists.
   void SetOwner(HWND owner) { owner_ = owner; }
 

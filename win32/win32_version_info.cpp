@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/version_resource.h"
+#include "win32/wide_text.h"
 
 namespace vantrel::win32 {
 namespace {
@@ -23,24 +24,15 @@ std::span<const unsigned char> OwnVersionResource() {
   return {static_cast<const unsigned char*>(bytes), SizeofResource(module, found)};
 }
 
-// The value in the ANSI code page, as the rest of the program's text is.
-std::string ToAnsi(const std::u16string& text) {
-  if (text.empty()) return {};
-  const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
-  const int length = static_cast<int>(text.size());
-  const int size = WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return {};
-  std::string ansi(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide, length, ansi.data(), size, nullptr, nullptr);
-  return ansi;
-}
-
 }  // namespace
 
 Win32VersionInfo::Win32VersionInfo() : resource_(OwnVersionResource()) {}
 
+// The value in the ANSI code page, as the rest of the program's text is.
 std::string Win32VersionInfo::Get(const std::string& key) {
-  return ToAnsi(VersionResource(resource_).FindString(key));
+  static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide text is UTF-16");
+  const std::u16string value = VersionResource(resource_).FindString(key);
+  return AnsiFromWide(std::wstring_view(reinterpret_cast<const wchar_t*>(value.data()), value.size()));
 }
 
 }  // namespace vantrel::win32

@@ -6,7 +6,7 @@
 
 #include "app/tform1.h"
 #include "win32/main_window.h"
-#include "win32/owned_window.h"
+#include "win32/message_box.h"
 #include "win32/win32_collation.h"
 #include "win32/win32_file_system.h"
 #include "win32/win32_profile.h"

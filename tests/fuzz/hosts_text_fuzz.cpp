@@ -8,8 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "entries/hosts_line_rule.h"
 #include "entries/hosts_text_reader.h"
 #include "entries/hosts_text_writer.h"
+#include "support/hosts_lines.h"
 #include "support/hosts_text.h"
 #include "support/hosts_text_reference.h"
 
@@ -39,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using vantrel::testing::HostsText;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-  HostsLines lines(text);
+  vantrel::testing::HostsLines lines(text);
   std::string_view line;
   std::vector<vantrel::testing::ReferenceEntry> parsed;  // line by line
   while (lines.Next(line)) {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/grid_accessible_tree.h"
-#include "entries/entry_grid.h"
-#include "entries/grid_geometry.h"
+#include "app/grid_geometry.h"
 #include "app/panel_accessible_tree.h"
 #include "app/tform1.h"
+#include "entries/entry_grid.h"
 
 namespace vantrel {
 namespace {
@@ -196,7 +196,7 @@ struct Grid {
     state.clientHeight = GridGeometry::kRowPitch * 6;
   }
   GridGeometry Geometry() const {
-    return GridGeometry(cells.RowCount(), state.topRow, state.clientWidth, state.clientHeight);
+    return GridGeometry(cells.RowCount(), state);
   }
   EntryList list;
   EntryGrid cells;

@@ -1,9 +1,11 @@
 // Where the entry grid puts its rows and cells: what it paints, where a click
 // lands, where the cell editor stands and what a screen reader is told all
 // come from here.
-#include "entries/grid_geometry.h"
+#include "app/grid_geometry.h"
 
 #include <gtest/gtest.h>
+
+#include "entries/entry_columns.h"
 
 namespace vantrel {
 namespace {
@@ -11,6 +13,16 @@ namespace {
 constexpr int kPitch = GridGeometry::kRowPitch;
 constexpr int kWidth = 492;
 constexpr int kHeaderAndFiveRows = kPitch * 6;
+
+// `rowCount` rows, the header counted, scrolled to `topRow`, in a client area
+// of the usual width.
+GridGeometry Geometry(std::size_t rowCount, std::size_t topRow, int clientHeight) {
+  GridState state;
+  state.topRow = topRow;
+  state.clientWidth = kWidth;
+  state.clientHeight = clientHeight;
+  return GridGeometry(rowCount, state);
+}
 
 TEST(GridGeometry, VisibleRowsAreTheRowsThatFitWhollyBelowTheHeader) {
   struct Case {
@@ -22,7 +34,7 @@ TEST(GridGeometry, VisibleRowsAreTheRowsThatFitWhollyBelowTheHeader) {
       {kHeaderAndFiveRows, 5}, {kHeaderAndFiveRows + kPitch - 1, 5},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(GridGeometry(100, 1, kWidth, c.clientHeight).VisibleRows(), c.visible)
+    EXPECT_EQ(Geometry(100, 1, c.clientHeight).VisibleRows(), c.visible)
         << "client height " << c.clientHeight;
   }
 }
@@ -34,14 +46,14 @@ TEST(GridGeometry, TheLargestTopRowShowsTheLastRowAtTheBottom) {
   };
   const Case cases[] = {{0, 1}, {3, 1}, {5, 1}, {6, 2}, {1'000'000, 999'996}};
   for (const Case& c : cases) {
-    EXPECT_EQ(GridGeometry(c.entries + 1, 1, kWidth, kHeaderAndFiveRows).MaxTopRow(), c.maxTopRow)
+    EXPECT_EQ(Geometry(c.entries + 1, 1, kHeaderAndFiveRows).MaxTopRow(), c.maxTopRow)
         << c.entries << " entries";
   }
 }
 
 TEST(GridGeometry, RowsMoveUnderTheFixedHeaderAsTheGridScrolls) {
   // A million entries, scrolled near the end, with room for five and a half rows.
-  const GridGeometry geometry(1'000'001, 999'990, kWidth, kHeaderAndFiveRows + kPitch / 2);
+  const GridGeometry geometry = Geometry(1'000'001, 999'990, kHeaderAndFiveRows + kPitch / 2);
   EXPECT_EQ(geometry.RowTop(0), 0);
   EXPECT_EQ(geometry.RowTop(999'990), kPitch);
   EXPECT_EQ(geometry.RowTop(999'994), 5 * kPitch);
@@ -54,12 +66,12 @@ TEST(GridGeometry, RowsMoveUnderTheFixedHeaderAsTheGridScrolls) {
   EXPECT_TRUE(geometry.InView(999'995));  // only its top half shows
   EXPECT_FALSE(geometry.InView(999'996));
   // A row that would start exactly at the bottom is not drawn.
-  EXPECT_FALSE(GridGeometry(101, 1, kWidth, kHeaderAndFiveRows).InView(6));
-  EXPECT_TRUE(GridGeometry(101, 1, kWidth, kHeaderAndFiveRows).InView(5));
+  EXPECT_FALSE(Geometry(101, 1, kHeaderAndFiveRows).InView(6));
+  EXPECT_TRUE(Geometry(101, 1, kHeaderAndFiveRows).InView(5));
 }
 
 TEST(GridGeometry, APointNamesItsRowAndCell) {
-  const GridGeometry geometry(100'001, 99'990, kWidth, kHeaderAndFiveRows);
+  const GridGeometry geometry = Geometry(100'001, 99'990, kHeaderAndFiveRows);
   struct Case {
     int x, y;
     std::optional<GridHit> hit;
@@ -70,7 +82,7 @@ TEST(GridGeometry, APointNamesItsRowAndCell) {
       {130, kPitch, GridHit{99'990, 1}},              // the first row below the header
       {130, 2 * kPitch + 5, GridHit{99'991, 1}},
       {119, 2 * kPitch + 5, GridHit{99'991, 0}},      // the first cell's last pixel
-      {120, 2 * kPitch + 5, GridHit{99'991, std::nullopt}},  // the line between the cells
+      {120, 2 * kPitch + 5, GridHit{99'991, 0, true}},  // the line between goes with the first
       {121, 2 * kPitch + 5, GridHit{99'991, 1}},
       {472, 2 * kPitch + 5, GridHit{99'991, 1}},      // the second cell's last pixel
       {473, 2 * kPitch + 5, GridHit{99'991, std::nullopt}},  // right of the cells
@@ -81,9 +93,28 @@ TEST(GridGeometry, APointNamesItsRowAndCell) {
   for (const Case& c : cases) EXPECT_EQ(geometry.At(c.x, c.y), c.hit) << c.x << "," << c.y;
 
   // Below the last of three entries, inside the window.
-  const GridGeometry few(4, 1, kWidth, kHeaderAndFiveRows);
+  const GridGeometry few = Geometry(4, 1, kHeaderAndFiveRows);
   EXPECT_EQ(few.At(10, 3 * kPitch + 5), (GridHit{3, 0}));
   EXPECT_EQ(few.At(10, 4 * kPitch + 5), std::nullopt);
+}
+
+// However many columns there are: across a row each column's cell and the
+// line right of it follow one another without a gap, the last cell without
+// a line of its own.
+TEST(GridGeometry, ColumnsTileTheRowCellAndLineEach) {
+  const GridGeometry geometry = Geometry(2, 1, kHeaderAndFiveRows);
+  const int y = kPitch + 5;
+  int x = 0;
+  for (std::size_t column = 0; column < kEntryColumns.size(); ++column) {
+    EXPECT_EQ(GridGeometry::ColumnLeft(column), x) << column;
+    for (const int end = x + kEntryColumns[column].width; x < end; ++x)
+      ASSERT_EQ(geometry.At(x, y), (GridHit{1, column})) << x;
+    if (column + 1 == kEntryColumns.size()) break;
+    ASSERT_EQ(geometry.At(x, y), (GridHit{1, column, true})) << x;
+    ++x;
+  }
+  EXPECT_EQ(GridGeometry::CellsRight(), x);
+  EXPECT_EQ(geometry.At(x, y), (GridHit{1, std::nullopt}));
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "entries/hosts_line_rule.h"
 #include "entries/hosts_text_reader.h"
 #include "entries/hosts_text_writer.h"
 #include "entries/split_work.h"
+#include "support/hosts_lines.h"
 #include "support/hosts_text.h"
 #include "support/hosts_text_reference.h"
 #include "support/allocation_probe.h"
@@ -22,7 +24,7 @@ using testing::RowsOf;
 
 std::vector<std::string> Lines(std::string_view text) {
   std::vector<std::string> lines;
-  HostsLines splitter(text);
+  testing::HostsLines splitter(text);
   std::string_view line;
   while (splitter.Next(line)) lines.emplace_back(line);
   return lines;

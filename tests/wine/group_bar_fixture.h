@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/tform1.h"
+#include "pump_messages.h"
 #include "win32/group_bar.h"
 
 namespace vantrel::win32::testing {
@@ -49,15 +50,7 @@ class GroupBarFixture : public ::testing::Test {
       if (bar) bar->Refresh();
     });
     ShowWindow(host, SW_SHOWNOACTIVATE);
-    Pump();
-  }
-
-  static void Pump() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
+    PumpMessages();
   }
 
   // Middle of a rectangle of the layout, in the panel's client coordinates.

@@ -10,11 +10,25 @@
 
 namespace vantrel {
 
-// What lies under a point of the grid: a row (0 is the header) and the cell
-// of `column`, or no cell on a line between the cells or right of them.
+// The grid window as it is now: how far it is scrolled, which cell its
+// editor is on and how big it is. The grid reports it through one accessor;
+// its geometry and the screen reader's tree are worked out from it.
+struct GridState {
+  std::size_t topRow = 1;  // the first entry row in view, below the header
+  std::size_t currentRow = 1;
+  std::size_t currentColumn = 0;
+  bool editorFocused = false;
+  int clientWidth = 0;
+  int clientHeight = 0;
+};
+
+// What lies under a point of the grid: a row (0 is the header) and the
+// column whose cell, or the line right of that cell, holds the point. The
+// line right of the last cell, and what lies further right, is in no column.
 struct GridHit {
   std::size_t row;
   std::optional<std::size_t> column;
+  bool onLine = false;  // on the line right of the column's cell, not in the cell
   bool operator==(const GridHit&) const = default;
 };
 
@@ -24,10 +38,12 @@ class GridGeometry {
   static constexpr int kLineWidth = 1;
   static constexpr int kRowPitch = kRowHeight + kLineWidth;
 
-  // `rowCount` counts the header row; `topRow` is the first entry row in view.
-  GridGeometry(std::size_t rowCount, std::size_t topRow, int clientWidth, int clientHeight)
-      : rowCount_(rowCount), topRow_(topRow), clientWidth_(clientWidth), clientHeight_(clientHeight) {}
+  // `rowCount` counts the header row.
+  GridGeometry(std::size_t rowCount, const GridState& state)
+      : rowCount_(rowCount), topRow_(state.topRow), clientWidth_(state.clientWidth),
+        clientHeight_(state.clientHeight) {}
 
+  // Each column starts right of the cells and lines before it.
   static int ColumnLeft(std::size_t column);
   static int ColumnWidth(std::size_t column);
   // The right edge of the last column's cells.

@@ -1,11 +1,13 @@
-#include "entries/grid_geometry.h"
+#include "app/grid_geometry.h"
 
 #include "entries/entry_columns.h"
 
 namespace vantrel {
 
 int GridGeometry::ColumnLeft(std::size_t column) {
-  return column == 0 ? 0 : kEntryColumns[0].width + kLineWidth;
+  int left = 0;
+  for (std::size_t before = 0; before < column; ++before) left += ColumnWidth(before) + kLineWidth;
+  return left;
 }
 
 int GridGeometry::ColumnWidth(std::size_t column) { return kEntryColumns[column].width; }
@@ -39,11 +41,16 @@ std::optional<GridHit> GridGeometry::At(int x, int y) const {
   if (!Contains(x, y)) return std::nullopt;
   const std::size_t row = y < kRowPitch ? 0 : topRow_ + static_cast<std::size_t>(y / kRowPitch) - 1;
   if (row >= rowCount_) return std::nullopt;
-  for (std::size_t column = 0; column < kEntryColumns.size(); ++column) {
-    const int left = ColumnLeft(column);
-    if (x >= left && x < left + ColumnWidth(column)) return GridHit{row, column};
+  // Right of the last cell, its line included, is no column's; so the walk
+  // below ends at the last column at the latest.
+  if (x >= CellsRight()) return GridHit{row, std::nullopt};
+  int right = 0;
+  for (std::size_t column = 0;; ++column) {
+    right += ColumnWidth(column);
+    if (x < right) return GridHit{row, column};
+    if (x < right + kLineWidth) return GridHit{row, column, true};
+    right += kLineWidth;
   }
-  return GridHit{row, std::nullopt};
 }
 
 }  // namespace vantrel
