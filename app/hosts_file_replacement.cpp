@@ -45,6 +45,9 @@ void ReplaceHostsFile(Platform& platform, const std::string& path,
     putAttributesBack();
     throw;
   }
+  // The wait is over once the content step is: the cursor goes back at once,
+  // unless the status line is to be refreshed while it still shows.
+  if (busy && replacement.refresh != Refresh::BeforeTheCursor) busy->Restore();
   if (notReplaced) {
     putAttributesBack();
     if (busy) busy->Restore();
