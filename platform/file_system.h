@@ -62,7 +62,10 @@ class FileSystem {
   virtual std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::string& error) = 0;
 
   // Puts `replacement` in the place of `target` in one step, whether or not
-  // `target` exists; `replacement`'s name is gone afterwards.
+  // `target` exists; `replacement`'s name is gone afterwards. Replacing an
+  // existing target may park it for a moment under ParkedName(replacement, n)
+  // (platform/safe_write.h); should a replace that stopped halfway fail to
+  // put it back, it stays there.
   virtual bool ReplaceWith(const std::string& target, const std::string& replacement,
                            std::string& error) = 0;
 

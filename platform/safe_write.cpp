@@ -13,10 +13,6 @@ namespace {
 constexpr std::string_view kTemporaryPrefix = "~vantrel-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
 constexpr std::size_t kTokenDigits = 12;
-// A write that is taking its target's place no longer holds its temporary
-// file open, but it is done within the retry budget of about a second; a
-// leftover is one that nobody has written for far longer than that.
-constexpr std::chrono::seconds kAbandonedAfter{60};
 
 std::string CannotCreate(const std::string& target, const std::string& reason) {
   return "Cannot create file \"" + target + "\". " + reason;
@@ -39,8 +35,38 @@ std::string TemporaryNameBeside(const std::string& target) {
          std::string(kTemporaryPrefix) + hex + std::string(kTemporarySuffix);
 }
 
-// Exactly the names TemporaryNameBeside gives, and no other file's.
-bool IsTemporaryName(std::string_view name) {
+// ---------------------------------------------------------------------------
+// The leftover sweep: the one place where the program deletes a file that it
+// did not create in the same run.
+//
+// A write, once its own bytes are in place, removes from its target's folder
+// (no other folder, no subfolder) each file that
+//   - is named exactly as TemporaryNameBeside names them: "~vantrel-", twelve
+//     lower-case hexadecimal digits, ".tmp" (IsSweptName);
+//   - no program holds open and that is not marked for deletion already (a
+//     running write holds its own, or has it marked); and
+//   - was last written at least kAbandonedAfter ago.
+// Such a file holds the new bytes of a write that a power cut stopped before
+// they took their target's place; a write that is killed or crashes leaves
+// none, its file being marked for deletion while it is written.
+//
+// It never touches any other name, and in particular never
+//   - a replaced target parked beside its replacement (ParkedName: the
+//     temporary name + ".old", ".old1" ...). A power cut in the middle of a
+//     replace leaves the user's old file there, with the target missing, and
+//     a write that is recovering a replace that stopped halfway moves it
+//     back from there: it may be the only copy of the old file. What becomes
+//     of it is the user's call;
+//   - a folder, or what a link points to (a link so named is removed itself).
+// ---------------------------------------------------------------------------
+
+// A write taking its target's place holds its temporary file no longer, but
+// it is done within its retry budgets of about a second each (the replace,
+// then at most two moves); a leftover is one that nobody has written for far
+// longer than that.
+constexpr std::chrono::seconds kAbandonedAfter{60};
+
+bool IsSweptName(std::string_view name) {
   if (name.size() != kTemporaryPrefix.size() + kTokenDigits + kTemporarySuffix.size() ||
       name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix ||
       name.substr(name.size() - kTemporarySuffix.size()) != kTemporarySuffix)
@@ -49,28 +75,14 @@ bool IsTemporaryName(std::string_view name) {
   return token.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
-// A temporary name, or the name under which the file system parks the
-// replaced target beside it for a moment (the temporary name + ".old", maybe
-// with a number): a write killed in that moment leaves the old bytes there.
-bool IsLeftoverName(std::string_view name) {
-  const std::size_t parked = name.rfind(".old");
-  if (parked != std::string_view::npos &&
-      name.find_first_not_of("0123456789", parked + 4) == std::string_view::npos)
-    name = name.substr(0, parked);
-  return IsTemporaryName(name);
-}
-
-// A killed write leaves nothing (its temporary file is marked for deletion),
-// but a power cut leaves the file: the next write into the folder removes
-// it, once its own bytes are in place. A write still running holds its own
-// open, or has just written it. Failing here is no failure of the write, so
-// nothing leaves.
+// Runs once the write's own bytes are in place; failing here is no failure
+// of the write, so nothing leaves.
 void RemoveLeftovers(FileSystem& files, std::string_view folder) noexcept {
   try {
     const std::string folderText(folder);
     for (const std::string& path : files.FindFiles(folderText, std::string(kTemporaryPrefix), "")) {
       const std::string_view view(path);
-      if (view.substr(0, folder.size()) == folder && IsLeftoverName(view.substr(folder.size())))
+      if (view.substr(0, folder.size()) == folder && IsSweptName(view.substr(folder.size())))
         files.RemoveAbandoned(path, kAbandonedAfter);
     }
   } catch (...) {
@@ -160,6 +172,10 @@ Outcome WriteFileSafely(FileSystem& files, const std::string& target,
   if (existed) files.SetAttributes(target, oldAttributes | kAttributeArchive);
   RemoveLeftovers(files, SplitPath(target, FolderEnd::BackslashSlashOrColon).folder);
   return Outcome::Success();
+}
+
+std::string ParkedName(const std::string& replacement, unsigned attempt) {
+  return replacement + ".old" + (attempt == 0 ? std::string() : std::to_string(attempt));
 }
 
 }  // namespace vantrel

@@ -16,7 +16,8 @@ namespace vantrel {
 // <system text>" when the target cannot be written or replaced, and "Stream
 // write error" when writing fails; either way the old target is untouched and
 // no temporary file is left behind, not even by a process killed meanwhile.
-// Temporary files that a power cut left in the target's folder go first.
+// Then temporary files that a power cut left in the target's folder go (see
+// the sweep's rule in safe_write.cpp).
 Outcome WriteFileSafely(FileSystem& files, const std::string& target, std::string_view bytes);
 
 // The same, with the bytes written by `writeContent`, which returns false as
@@ -24,5 +25,11 @@ Outcome WriteFileSafely(FileSystem& files, const std::string& target, std::strin
 // the same way, after the temporary file is gone.
 Outcome WriteFileSafely(FileSystem& files, const std::string& target,
                         const std::function<bool(WritableFile&)>& writeContent);
+
+// The name under which a file system's replace parks the replaced target
+// beside `replacement` until the new bytes are in place: the replacement's
+// name + ".old" at attempt 0, and + ".old1", ".old2" ... at the later
+// attempts that a taken name needs. The leftover sweep never removes it.
+std::string ParkedName(const std::string& replacement, unsigned attempt);
 
 }  // namespace vantrel

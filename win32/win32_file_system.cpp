@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/safe_write.h"
 #include "win32/handles.h"
 #include "win32/wide_text.h"
 
@@ -142,14 +143,14 @@ void Win32FileSystem::RemoveBackup(const std::string& backup) noexcept {
   }
 }
 
-// A name beside `base` that no file has, for ReplaceFileW's backup.
-std::string Win32FileSystem::UnusedName(const std::string& base) {
-  for (unsigned n = 0; n < 1000; ++n) {
-    std::string name = base + ".old" + (n == 0 ? std::string() : std::to_string(n));
+// A parked name beside `replacement` that no file has, for ReplaceFileW's backup.
+std::string Win32FileSystem::UnusedName(const std::string& replacement) {
+  for (unsigned attempt = 0; attempt < 1000; ++attempt) {
+    std::string name = ParkedName(replacement, attempt);
     DWORD attributes = 0;
     if (api_.GetAttributes(name, attributes) != ERROR_SUCCESS) return name;
   }
-  return base + ".old";  // ReplaceFileW then fails cleanly, nothing is lost
+  return ParkedName(replacement, 0);  // ReplaceFileW then fails cleanly, nothing is lost
 }
 
 std::uint32_t Win32FileSystem::GetAttributes(const std::string& path) {

@@ -40,7 +40,7 @@ class Win32FileSystem : public FileSystem {
              DWORD disposition, DWORD flags);
   DWORD Move(const std::string& from, const std::string& to);
   void RemoveBackup(const std::string& backup) noexcept;
-  std::string UnusedName(const std::string& base);
+  std::string UnusedName(const std::string& replacement);
   template <class Attempt>
   DWORD WhileHeld(Attempt&& attempt, bool (*held)(DWORD));
 

@@ -183,7 +183,8 @@ TEST_F(SafeWriteTest, AFileSystemWithoutTheDeletionMarkStillWrites) {
 
 // What a power cut left goes with the next write into the folder; a running
 // write's file (held open, marked, or written just now) and every other
-// name stay.
+// name stay, a replaced target parked beside its replacement above all: it
+// may be the only copy of the user's old file.
 TEST_F(SafeWriteTest, AWriteRemovesOnlyAbandonedTemporaryFilesOfItsFolder) {
   const FakeFile left{"left over"};
   FakeFile held = left;
@@ -200,9 +201,9 @@ TEST_F(SafeWriteTest, AWriteRemovesOnlyAbandonedTemporaryFilesOfItsFolder) {
   const std::string in = kFolder + "\\";
   const std::vector<Case> cases = {
       {in + "~vantrel-0123456789ab.tmp", left, true},
-      {in + "~vantrel-0123456789ac.tmp.old", left, true},  // a replaced target, parked
-      {in + "~vantrel-0123456789ad.tmp.old12", left, true},
-      {in + "~vantrel-0123456789ae.tmp.old", held, false},
+      {ParkedName(in + "~vantrel-0123456789ac.tmp", 0), left, false},  // ".old"
+      {ParkedName(in + "~vantrel-0123456789ad.tmp", 12), left, false},
+      {ParkedName(in + "~vantrel-0123456789ae.tmp", 0), held, false},
       {in + "~vantrel-0123456789af.tmp.older", left, false},
       {in + "~vantrel-0123456789ba.tmp.old.txt", left, false},
       {in + "~vantrel-fedcba987654.tmp", held, false},

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <new>
+#include <utility>
 
+#include "file_times.h"
 #include "folder_files_test.h"
 #include "platform/safe_write.h"
 #include "support/fake_retry_clock.h"
@@ -50,21 +54,25 @@ class ScriptedFileApi : public WindowsFileApi {
   }
 };
 
-// ReplaceFileA stopping where ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 says it
+// Whether `path` is the name a replace parks the old file under.
+bool IsParked(const std::string& path) { return path.find(".tmp.old") != std::string::npos; }
+
+// ReplaceFileW stopping where ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 says it
 // did: the old file moved to the backup name, the new one still at its own.
-// Moving the new file into place can be made to fail as well.
+// Moving the new file into place can be made to fail as well, after
+// `whileParked` has run (another program's turn while the old file waits).
 class HalfReplacingFileApi : public WindowsFileApi {
  public:
   bool newFileCannotMove = false;
+  std::function<void()> whileParked;
 
   DWORD Replace(const std::string& target, const std::string&, const std::string& backup) override {
     const DWORD moved = WindowsFileApi::Move(target, backup);
     return moved == ERROR_SUCCESS ? DWORD{ERROR_UNABLE_TO_MOVE_REPLACEMENT_2} : moved;
   }
   DWORD Move(const std::string& from, const std::string& to) override {
-    if (newFileCannotMove && from.find("~vantrel-") != std::string::npos &&
-        from.find(".old") == std::string::npos)
-      return ERROR_WRITE_PROTECT;
+    if (!IsParked(from) && whileParked) std::exchange(whileParked, nullptr)();
+    if (newFileCannotMove && !IsParked(from)) return ERROR_WRITE_PROTECT;
     return WindowsFileApi::Move(from, to);
   }
 };
@@ -214,6 +222,29 @@ TEST_F(Win32FileSystemRetryTest, ABackupThatCannotBeRemovedIsNoFailedWrite) {
       if (entry.path().filename() != "hosts") std::filesystem::remove(entry.path());
     }
   }
+}
+
+// Two programs write into one folder. While the first waits to put its
+// replace right, the old bytes sit parked and held by nobody; the second
+// program's write ends with the leftover sweep, which must leave them, so
+// that the first can still put them back when its new file cannot move.
+TEST_F(Win32FileSystemRetryTest, AnotherWriteLeavesTheOldFileParkedWhileAReplaceRecovers) {
+  Put("hosts", "old\r\n");
+  testing::SetLastWritten(Path("hosts"), -std::chrono::hours(2));  // parked, it looks abandoned
+
+  HalfReplacingFileApi api;
+  api.newFileCannotMove = true;
+  Outcome other = Outcome::Failure("not run");
+  api.whileParked = [&] {
+    Win32FileSystem otherProgram;
+    other = WriteFileSafely(otherProgram, Path("other.txt"), "other\r\n");
+  };
+  Win32FileSystem files(api, clock);
+  const Outcome written = WriteFileSafely(files, Path("hosts"), "new\r\n");
+  EXPECT_TRUE(other.succeeded) << other.error;
+  EXPECT_FALSE(written.succeeded);
+  EXPECT_EQ(Get("hosts"), "old\r\n") << "the target is never left missing";
+  EXPECT_EQ(FilesInFolder(), 2u) << "hosts and other.txt, nothing else";
 }
 
 }  // namespace

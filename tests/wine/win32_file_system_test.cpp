@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "end_to_end_fixture.h"
+#include "file_times.h"
 #include "folder_files_test.h"
 #include "platform/safe_write.h"
 #include "started_program.h"
@@ -179,32 +181,25 @@ TEST_F(Win32FileSystemTest, AWriteKilledHalfwayLeavesTheOldFileAndNothingElse) {
 }
 
 // What a power cut left (not held, not written for long) goes with the next
-// write into the folder; a running write's file and other names stay.
+// write into the folder; a running write's file, a replaced target parked
+// beside its replacement and other names stay.
 TEST_F(Win32FileSystemTest, AWriteRemovesOnlyAbandonedTemporaryFiles) {
-  const auto writtenLongAgo = [this](const std::string& name) {
-    const UniqueHandle file(CreateFileA(Path(name).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
-                                        OPEN_EXISTING, 0, nullptr));
-    FILETIME now{};
-    GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER time{{now.dwLowDateTime, now.dwHighDateTime}};
-    time.QuadPart -= 2ull * 3600 * 10'000'000;  // two hours
-    const FILETIME then{time.LowPart, time.HighPart};
-    EXPECT_TRUE(SetFileTime(file.get(), nullptr, nullptr, &then)) << name;
-  };
   Put("hosts", "old\r\n");
   const char* const abandoned = "~vantrel-0123456789ab.tmp";
   const char* const held = "~vantrel-fedcba987654.tmp";
   const char* const recent = "~vantrel-00000000000a.tmp";
+  const char* const parked = "~vantrel-0123456789ac.tmp.old";
   const char* const other = "~vantrel-left.tmp";
-  for (const char* name : {abandoned, held, recent, other}) Put(name, "left over");
-  for (const char* name : {abandoned, held, other}) writtenLongAgo(name);
+  for (const char* name : {abandoned, held, recent, parked, other}) Put(name, "left over");
+  for (const char* name : {abandoned, held, parked, other})
+    testing::SetLastWritten(Path(name), -std::chrono::hours(2));
   const UniqueHandle runningWrite = Hold(held, GENERIC_WRITE | DELETE, 0);
 
   ASSERT_TRUE(WriteFileSafely(files, Path("hosts"), "new\r\n"));
   EXPECT_EQ(Get("hosts"), "new\r\n");
   EXPECT_FALSE(fs::exists(Path(abandoned)));
-  for (const char* name : {held, recent, other}) EXPECT_TRUE(fs::exists(Path(name))) << name;
-  EXPECT_EQ(FilesInFolder(), 4u);
+  for (const char* name : {held, recent, parked, other}) EXPECT_TRUE(fs::exists(Path(name))) << name;
+  EXPECT_EQ(FilesInFolder(), 5u);
 }
 
 TEST_F(Win32FileSystemTest, AnExclusiveOpenSharesNothingAndCopiesExactly) {
