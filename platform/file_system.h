@@ -25,9 +25,10 @@ class WritableFile {
   virtual std::size_t Write(const char* data, std::size_t size) = 0;
   // Pushes buffered bytes to the disk. A full disk may only show up here.
   virtual bool Flush() = 0;
-  // While marked, the file goes when it is closed, also when the process is
-  // killed or crashes. False when the mark cannot be set or cleared.
-  virtual bool MarkForDeletion(bool marked) = 0;
+  // Clears the deletion mark of a file that FileSystem::CreateTemporary
+  // made, so that it stays when it is closed. False when the mark stays
+  // (the file still goes); true at once for a file without a mark.
+  virtual bool KeepWhenClosed() = 0;
 };
 
 // A file opened for reading with no sharing, so that no other program can
@@ -60,6 +61,13 @@ class FileSystem {
 
   // Creates a file that must not exist yet, with no sharing.
   virtual std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::string& error) = 0;
+
+  // The same, marked for deletion in the same call that creates it: until
+  // WritableFile::KeepWhenClosed, the file goes when it is closed, also when
+  // the process is killed or crashes at any moment after its creation. A file
+  // system that cannot mark files gives the file without a mark.
+  virtual std::unique_ptr<WritableFile> CreateTemporary(const std::string& path,
+                                                        std::string& error) = 0;
 
   // Puts `replacement` in the place of `target` in one step, whether or not
   // `target` exists; `replacement`'s name is gone afterwards. Replacing an

@@ -48,7 +48,7 @@ std::string TemporaryNameBeside(const std::string& target) {
 //   - was last written at least kAbandonedAfter ago.
 // Such a file holds the new bytes of a write that a power cut stopped before
 // they took their target's place; a write that is killed or crashes leaves
-// none, its file being marked for deletion while it is written.
+// none, its file being marked for deletion from its creation on.
 //
 // It never touches any other name, and in particular never
 //   - a replaced target parked beside its replacement (ParkedName: the
@@ -89,14 +89,15 @@ void RemoveLeftovers(FileSystem& files, std::string_view folder) noexcept {
   }
 }
 
-// Creates the temporary file; a name that happens to be taken is no failure,
-// another one is tried. Null, with the system's text in `error`, on failure.
+// Creates the temporary file, marked for deletion from the start; a name
+// that happens to be taken is no failure, another one is tried. Null, with
+// the system's text in `error`, on failure.
 std::unique_ptr<WritableFile> CreateTemporary(FileSystem& files, const std::string& target,
                                               std::string& tempName, std::string& error) {
   constexpr int kAttempts = 16;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     tempName = TemporaryNameBeside(target);
-    if (auto file = files.CreateNew(tempName, error)) return file;
+    if (auto file = files.CreateTemporary(tempName, error)) return file;
     if (files.GetAttributes(tempName) == kInvalidFileAttributes) break;  // a real failure
   }
   return nullptr;
@@ -156,12 +157,9 @@ Outcome WriteFileSafely(FileSystem& files, const std::string& target,
   // exception such as running out of memory in either), the temporary file goes.
   TemporaryFile temp(files, tempName, std::move(created));
 
-  // From here a killed process leaves nothing. A file system that cannot
-  // mark the file still has it removed on every failure the program lives
-  // through, and has no mark to clear before the rename.
-  const bool marked = temp.File().MarkForDeletion(true);
-  const bool written = writeContent(temp.File()) && temp.File().Flush() &&
-                       (!marked || temp.File().MarkForDeletion(false));
+  // The mark goes last: renamed while marked, the target would go instead.
+  const bool written =
+      writeContent(temp.File()) && temp.File().Flush() && temp.File().KeepWhenClosed();
   temp.Close();
   if (!written) return Outcome::Failure("Stream write error");
   if (!files.ReplaceWith(target, tempName, error)) return Outcome::Failure(CannotCreate(target, error));

@@ -40,10 +40,11 @@ void AdviseHugePages(char* data, std::size_t size) {
 
 class PosixWritableFile : public WritableFile {
  public:
-  PosixWritableFile(UniqueFd fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
+  PosixWritableFile(std::string path, bool marked) : path_(std::move(path)), marked_(marked) {}
   ~PosixWritableFile() override {
-    if (marked_) ::unlink(path_.c_str());
+    if (fd_ && marked_) ::unlink(path_.c_str());
   }
+  void Adopt(UniqueFd fd) { fd_ = std::move(fd); }
   PosixWritableFile(const PosixWritableFile&) = delete;
   PosixWritableFile& operator=(const PosixWritableFile&) = delete;
 
@@ -60,15 +61,15 @@ class PosixWritableFile : public WritableFile {
 
   bool Flush() override { return ::fsync(fd_.get()) == 0; }
 
-  bool MarkForDeletion(bool marked) override {
-    marked_ = marked;
+  bool KeepWhenClosed() override {
+    marked_ = false;
     return true;
   }
 
  private:
   UniqueFd fd_;
   std::string path_;
-  bool marked_ = false;
+  bool marked_;
 };
 
 class PosixReadableFile : public ReadableFile {
@@ -171,13 +172,29 @@ bool PosixFileSystem::ProbeWritable(const std::string& path, std::string& error)
   return true;
 }
 
-std::unique_ptr<WritableFile> PosixFileSystem::CreateNew(const std::string& path, std::string& error) {
+namespace {
+
+std::unique_ptr<WritableFile> Create(const std::string& path, bool marked, std::string& error) {
+  // Made before the file is created, so that nothing can fail once it exists.
+  auto file = std::make_unique<PosixWritableFile>(path, marked);
   UniqueFd fd = OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
   if (!fd) {
     error = LastError();
     return nullptr;
   }
-  return std::make_unique<PosixWritableFile>(std::move(fd), path);
+  file->Adopt(std::move(fd));
+  return file;
+}
+
+}  // namespace
+
+std::unique_ptr<WritableFile> PosixFileSystem::CreateNew(const std::string& path, std::string& error) {
+  return Create(path, false, error);
+}
+
+std::unique_ptr<WritableFile> PosixFileSystem::CreateTemporary(const std::string& path,
+                                                               std::string& error) {
+  return Create(path, true, error);
 }
 
 bool PosixFileSystem::ReplaceWith(const std::string& target, const std::string& replacement,

@@ -16,6 +16,8 @@ class PosixFileSystem : public FileSystem {
   bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) override;
   bool ProbeWritable(const std::string& path, std::string& error) override;
   std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::string& error) override;
+  std::unique_ptr<WritableFile> CreateTemporary(const std::string& path,
+                                                std::string& error) override;
   bool ReplaceWith(const std::string& target, const std::string& replacement,
                    std::string& error) override;
   bool RemoveFile(const std::string& path) override;

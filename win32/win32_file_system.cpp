@@ -48,7 +48,10 @@ ULONGLONG Ticks(const FILETIME& time) {
 class Win32WritableFile : public WritableFile {
  public:
   // Made before the file is created, so that nothing can fail once it exists.
-  void Adopt(UniqueHandle file) { file_ = std::move(file); }
+  void Adopt(UniqueHandle file, bool marked) {
+    file_ = std::move(file);
+    marked_ = marked;
+  }
 
   std::size_t Write(const char* data, std::size_t size) override {
     std::size_t done = 0;
@@ -63,10 +66,15 @@ class Win32WritableFile : public WritableFile {
 
   bool Flush() override { return FlushFileBuffers(file_.get()) != FALSE; }
 
-  bool MarkForDeletion(bool marked) override { return SetDeletion(file_.get(), marked); }
+  bool KeepWhenClosed() override {
+    if (marked_ && !SetDeletion(file_.get(), false)) return false;
+    marked_ = false;
+    return true;
+  }
 
  private:
   UniqueHandle file_;
+  bool marked_ = false;
 };
 
 class Win32ReadableFile : public ReadableFile {
@@ -214,16 +222,32 @@ bool Win32FileSystem::ProbeWritable(const std::string& path, std::string& error)
   return Succeeded(Open(file, path, GENERIC_WRITE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL), error);
 }
 
-std::unique_ptr<WritableFile> Win32FileSystem::CreateNew(const std::string& path,
-                                                         std::string& error) {
+std::unique_ptr<WritableFile> Win32FileSystem::Create(const std::string& path, bool marked,
+                                                      std::string& error) {
   auto writable = std::make_unique<Win32WritableFile>();
   UniqueHandle file;
-  // DELETE access lets the file be marked for deletion while it is written.
+  // DELETE access lets the file be marked for deletion.
   if (!Succeeded(Open(file, path, GENERIC_WRITE | DELETE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL),
                  error))
     return nullptr;
-  writable->Adopt(std::move(file));
+  // Marked at once, with nothing in between that could fail, wait or take
+  // memory. FILE_FLAG_DELETE_ON_CLOSE would mark it within the create, but
+  // that mark cannot be cleared before the rename: FileDispositionInfo
+  // leaves it, and FileDispositionInfoEx, which clears it, needs Windows 10
+  // and is missing in Wine 8.
+  const bool isMarked = marked && SetDeletion(file.get(), true);
+  writable->Adopt(std::move(file), isMarked);
   return writable;
+}
+
+std::unique_ptr<WritableFile> Win32FileSystem::CreateNew(const std::string& path,
+                                                         std::string& error) {
+  return Create(path, false, error);
+}
+
+std::unique_ptr<WritableFile> Win32FileSystem::CreateTemporary(const std::string& path,
+                                                               std::string& error) {
+  return Create(path, true, error);
 }
 
 bool Win32FileSystem::ReplaceWith(const std::string& target, const std::string& replacement,

@@ -26,6 +26,8 @@ class Win32FileSystem : public FileSystem {
   bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) override;
   bool ProbeWritable(const std::string& path, std::string& error) override;
   std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::string& error) override;
+  std::unique_ptr<WritableFile> CreateTemporary(const std::string& path,
+                                                std::string& error) override;
   bool ReplaceWith(const std::string& target, const std::string& replacement,
                    std::string& error) override;
   bool RemoveFile(const std::string& path) override;
@@ -39,6 +41,7 @@ class Win32FileSystem : public FileSystem {
   DWORD Open(UniqueHandle& file, const std::string& path, DWORD access, DWORD share,
              DWORD disposition, DWORD flags);
   DWORD Move(const std::string& from, const std::string& to);
+  std::unique_ptr<WritableFile> Create(const std::string& path, bool marked, std::string& error);
   void RemoveBackup(const std::string& backup) noexcept;
   std::string UnusedName(const std::string& replacement);
   template <class Attempt>

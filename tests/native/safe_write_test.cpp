@@ -33,11 +33,12 @@ class RecordingFileSystem : public FakeFileSystem {
   bool replacementWasMarked = false;
   std::function<void()> onCreated;  // once the temporary file exists
 
-  std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::string& error) override {
+  std::unique_ptr<WritableFile> CreateTemporary(const std::string& path,
+                                                std::string& error) override {
     created.push_back(path);
     // Taken by another write, which holds it open.
     if (firstNameTaken && created.size() == 1) files[path] = FakeFile{"someone else's", 0x20, true};
-    auto file = FakeFileSystem::CreateNew(path, error);
+    auto file = FakeFileSystem::CreateTemporary(path, error);
     if (file && onCreated) onCreated();
     return file;
   }
@@ -160,14 +161,18 @@ TEST_F(SafeWriteTest, RunningOutOfMemoryAnywhereLeavesNoTemporaryFile) {
 }
 
 // A killed process cannot remove its temporary file; the mark makes the
-// system do it. Cleared before the rename, or the target would go instead.
+// system do it, from the moment the file exists. Cleared before the rename,
+// or the target would go instead.
 TEST_F(SafeWriteTest, TheTemporaryFileIsMarkedForDeletionUntilItTakesTheTargetsPlace) {
   files.files[kTarget] = FakeFile{"old bytes", 0x20};
+  bool markedWhenCreated = false;
+  files.onCreated = [&] { markedWhenCreated = files.files[files.created.at(0)].markedForDeletion; };
   bool markedWhileWritten = false;
   EXPECT_TRUE(WriteFileSafely(files, kTarget, [&](WritableFile& file) {
     markedWhileWritten = files.files[files.created.at(0)].markedForDeletion;
     return file.Write(kNewBytes.data(), kNewBytes.size()) == kNewBytes.size();
   }));
+  EXPECT_TRUE(markedWhenCreated);
   EXPECT_TRUE(markedWhileWritten);
   EXPECT_FALSE(files.replacementWasMarked);
   EXPECT_EQ(files.files[kTarget].bytes, kNewBytes);

@@ -75,7 +75,13 @@ class FakeFileSystem : public FileSystem {
       return error = kSharingViolationText, false;
     return true;
   }
-  std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::string& error) override;
+  std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::string& error) override {
+    return Create(path, false, error);
+  }
+  std::unique_ptr<WritableFile> CreateTemporary(const std::string& path,
+                                                std::string& error) override {
+    return Create(path, !noDeletionMark, error);
+  }
   bool ReplaceWith(const std::string& target, const std::string& replacement,
                    std::string& error) override {
     if (failReplace) return error = accessDenied, false;
@@ -117,6 +123,9 @@ class FakeFileSystem : public FileSystem {
   // Opening fails on a missing file, a folder, or one another program holds.
   std::unique_ptr<ReadableFile> OpenExclusive(const std::string& path, std::string& error) override;
   std::size_t readableBytes = SIZE_MAX;  // how far into any file a read gets
+
+ private:
+  std::unique_ptr<WritableFile> Create(const std::string& path, bool marked, std::string& error);
 };
 
 class FakeWritableFile : public WritableFile {
@@ -135,9 +144,10 @@ class FakeWritableFile : public WritableFile {
     return room;
   }
   bool Flush() override { return !fs_.failFlush; }
-  bool MarkForDeletion(bool marked) override {
-    if (fs_.noDeletionMark || (!marked && fs_.failClearingMark)) return false;
-    fs_.files[path_].markedForDeletion = marked;
+  bool KeepWhenClosed() override {
+    FakeFile& file = fs_.files[path_];
+    if (file.markedForDeletion && fs_.failClearingMark) return false;
+    file.markedForDeletion = false;
     return true;
   }
 
@@ -146,8 +156,8 @@ class FakeWritableFile : public WritableFile {
   std::string path_;
 };
 
-inline std::unique_ptr<WritableFile> FakeFileSystem::CreateNew(const std::string& path,
-                                                               std::string& error) {
+inline std::unique_ptr<WritableFile> FakeFileSystem::Create(const std::string& path, bool marked,
+                                                            std::string& error) {
   const std::string folder = FolderOf(path);
   const bool folderKnown =
       folder.empty() || (files.count(folder) && (files[folder].attributes & kAttributeDirectory)) ||
@@ -156,7 +166,9 @@ inline std::unique_ptr<WritableFile> FakeFileSystem::CreateNew(const std::string
   if (files.count(path)) return error = "The file exists.", nullptr;
   // Made first, as the real one is: nothing can fail once the file exists.
   auto file = std::make_unique<FakeWritableFile>(*this, path);
-  files[path] = FakeFile{};
+  FakeFile& created = files[path];
+  created = FakeFile{};
+  created.markedForDeletion = marked;
   return file;
 }
 

@@ -159,25 +159,30 @@ TEST_F(Win32FileSystemTest, SafeWriteIntoAMissingFolderNamesThePath) {
             "Cannot create file \"" + target + "\". " + SystemErrorText(ERROR_PATH_NOT_FOUND));
 }
 
-// The temporary file is marked for deletion while it is written, so the
-// system removes it when the writer dies; the target is never touched.
-TEST_F(Win32FileSystemTest, AWriteKilledHalfwayLeavesTheOldFileAndNothingElse) {
-  Put("hosts", "old\r\n");
-  const std::string eventName = "vantrel-half-written-" + std::to_string(GetCurrentProcessId());
-  const UniqueHandle halfWritten(CreateEventA(nullptr, TRUE, FALSE, eventName.c_str()));
-  const Started writer =
-      Start(ThisProgram(), "", {testing::kWriteUntilKilledSwitch, Path("hosts"), eventName});
-  ASSERT_TRUE(writer.process);
-  const HANDLE either[] = {halfWritten.get(), writer.process.get()};
-  ASSERT_EQ(WaitForMultipleObjects(2, either, FALSE, 60000), WAIT_OBJECT_0)
-      << "the writer did not get half-way";
-  EXPECT_EQ(FilesInFolder(), 2u) << "the temporary file is there while it is written";
+// The temporary file is marked for deletion by the call that creates it, so
+// the system removes it when the writer dies, whenever that is; the target
+// is never touched.
+TEST_F(Win32FileSystemTest, AWriteKilledAnywhereLeavesTheOldFileAndNothingElse) {
+  for (const char* stage : {testing::kKilledWhenCreated, testing::kKilledHalfWritten}) {
+    SCOPED_TRACE(stage);
+    Put("hosts", "old\r\n");
+    const std::string eventName = "vantrel-" + std::string(stage) + "-" +
+                                  std::to_string(GetCurrentProcessId());
+    const UniqueHandle reached(CreateEventA(nullptr, TRUE, FALSE, eventName.c_str()));
+    const Started writer = Start(ThisProgram(), "",
+                                 {testing::kWriteUntilKilledSwitch, Path("hosts"), eventName, stage});
+    ASSERT_TRUE(writer.process);
+    const HANDLE either[] = {reached.get(), writer.process.get()};
+    ASSERT_EQ(WaitForMultipleObjects(2, either, FALSE, 60000), WAIT_OBJECT_0)
+        << "the writer did not get there";
+    EXPECT_EQ(FilesInFolder(), 2u) << "the temporary file is there while it is written";
 
-  TerminateProcess(writer.process.get(), 1);
-  ASSERT_EQ(WaitForSingleObject(writer.process.get(), 30000), WAIT_OBJECT_0);
-  for (int i = 0; i < 100 && FilesInFolder() != 1; ++i) Sleep(100);
-  EXPECT_EQ(FilesInFolder(), 1u) << "the killed write left its temporary file";
-  EXPECT_EQ(Get("hosts"), "old\r\n");
+    TerminateProcess(writer.process.get(), 1);
+    ASSERT_EQ(WaitForSingleObject(writer.process.get(), 30000), WAIT_OBJECT_0);
+    for (int i = 0; i < 100 && FilesInFolder() != 1; ++i) Sleep(100);
+    EXPECT_EQ(FilesInFolder(), 1u) << "the killed write left its temporary file";
+    EXPECT_EQ(Get("hosts"), "old\r\n");
+  }
 }
 
 // What a power cut left (not held, not written for long) goes with the next
