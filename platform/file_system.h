@@ -86,10 +86,13 @@ class FileSystem {
                                              const std::string& suffix) = 0;
 
   // Removes a file that was left behind: not when a program holds it open,
-  // when it is marked for deletion already, or when it was written within
-  // the last `quiet` stretch of time (it may be a write just taking its
-  // target's place). Tells whether it went.
-  virtual bool RemoveAbandoned(const std::string& path, std::chrono::seconds quiet) = 0;
+  // when it is marked for deletion already, or when it was last written less
+  // than `quiet` before the file `fresh` was (it may be a write just taking
+  // its target's place). Both times come from the clock of the file system
+  // that holds them, so a local clock set wrong, or a share's server clock,
+  // cannot make a running write's file look old. Tells whether it went.
+  virtual bool RemoveAbandoned(const std::string& path, const std::string& fresh,
+                               std::chrono::seconds quiet) = 0;
 
   // Opens an existing file for reading with no sharing: while it is open,
   // another program can neither open it nor hold it open already.

@@ -45,7 +45,8 @@ std::string TemporaryNameBeside(const std::string& target) {
 //     lower-case hexadecimal digits, ".tmp" (IsSweptName);
 //   - no program holds open and that is not marked for deletion already (a
 //     running write holds its own, or has it marked); and
-//   - was last written at least kAbandonedAfter ago.
+//   - was last written at least kAbandonedAfter before the target that this
+//     write has just put in place, both times by the file system's own clock.
 // Such a file holds the new bytes of a write that a power cut stopped before
 // they took their target's place; a write that is killed or crashes leaves
 // none, its file being marked for deletion from its creation on.
@@ -75,15 +76,16 @@ bool IsSweptName(std::string_view name) {
   return token.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
-// Runs once the write's own bytes are in place; failing here is no failure
-// of the write, so nothing leaves.
-void RemoveLeftovers(FileSystem& files, std::string_view folder) noexcept {
+// Runs once `target` holds the new bytes; failing here is no failure of the
+// write, so nothing leaves.
+void RemoveLeftovers(FileSystem& files, const std::string& target) noexcept {
   try {
+    const std::string_view folder = SplitPath(target, FolderEnd::BackslashSlashOrColon).folder;
     const std::string folderText(folder);
     for (const std::string& path : files.FindFiles(folderText, std::string(kTemporaryPrefix), "")) {
       const std::string_view view(path);
       if (view.substr(0, folder.size()) == folder && IsSweptName(view.substr(folder.size())))
-        files.RemoveAbandoned(path, kAbandonedAfter);
+        files.RemoveAbandoned(path, target, kAbandonedAfter);
     }
   } catch (...) {
   }
@@ -168,7 +170,7 @@ Outcome WriteFileSafely(FileSystem& files, const std::string& target,
   // place either way, so a failure here is not reported as a failed write.
   // New content is marked for the next backup, as an overwrite would be.
   if (existed) files.SetAttributes(target, oldAttributes | kAttributeArchive);
-  RemoveLeftovers(files, SplitPath(target, FolderEnd::BackslashSlashOrColon).folder);
+  RemoveLeftovers(files, target);
   return Outcome::Success();
 }
 

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "posix/unique_fd.h"
 
@@ -224,10 +223,13 @@ std::vector<std::string> PosixFileSystem::FindFiles(const std::string& folder,
   return found;
 }
 
-bool PosixFileSystem::RemoveAbandoned(const std::string& path, std::chrono::seconds quiet) {
+bool PosixFileSystem::RemoveAbandoned(const std::string& path, const std::string& fresh,
+                                      std::chrono::seconds quiet) {
   struct stat info {};
+  struct stat reference {};
   if (::lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
-  if (std::time(nullptr) - info.st_mtime < quiet.count()) return false;
+  if (::stat(fresh.c_str(), &reference) != 0) return false;
+  if (reference.st_mtime - info.st_mtime < quiet.count()) return false;
   return ::unlink(path.c_str()) == 0;
 }
 

@@ -24,7 +24,8 @@ class PosixFileSystem : public FileSystem {
   std::vector<std::string> FindFiles(const std::string& folder, const std::string& prefix,
                                      const std::string& suffix) override;
   // Who holds a file open cannot be told here: only its age counts.
-  bool RemoveAbandoned(const std::string& path, std::chrono::seconds quiet) override;
+  bool RemoveAbandoned(const std::string& path, const std::string& fresh,
+                       std::chrono::seconds quiet) override;
   // Linux has no sharing modes: the file is opened for reading only.
   std::unique_ptr<ReadableFile> OpenExclusive(const std::string& path, std::string& error) override;
 };

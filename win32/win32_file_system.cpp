@@ -298,7 +298,8 @@ std::vector<std::string> Win32FileSystem::FindFiles(const std::string& folder,
   return found;
 }
 
-bool Win32FileSystem::RemoveAbandoned(const std::string& path, std::chrono::seconds quiet) {
+bool Win32FileSystem::RemoveAbandoned(const std::string& path, const std::string& fresh,
+                                      std::chrono::seconds quiet) {
   // No sharing and no waiting: any other handle (a running write's own)
   // makes the open fail at once, and so does a pending deletion. A link is
   // removed itself, never what it points to.
@@ -307,11 +308,13 @@ bool Win32FileSystem::RemoveAbandoned(const std::string& path, std::chrono::seco
                 FILE_FLAG_OPEN_REPARSE_POINT, file) != ERROR_SUCCESS)
     return false;
   FILETIME written{};
-  FILETIME now{};
   if (!GetFileTime(file.get(), nullptr, nullptr, &written)) return false;
-  GetSystemTimeAsFileTime(&now);
+  // The file system stamped both times, the local clock neither.
+  const WidePath wideFresh(fresh);
+  WIN32_FILE_ATTRIBUTE_DATA reference{};
+  if (!GetFileAttributesExW(wideFresh.c_str(), GetFileExInfoStandard, &reference)) return false;
   const auto quietTicks = static_cast<ULONGLONG>(quiet.count()) * 10'000'000u;
-  if (Ticks(now) < Ticks(written) + quietTicks) return false;
+  if (Ticks(reference.ftLastWriteTime) < Ticks(written) + quietTicks) return false;
   return SetDeletion(file.get(), true);
 }
 

@@ -33,7 +33,8 @@ class Win32FileSystem : public FileSystem {
   bool RemoveFile(const std::string& path) override;
   std::vector<std::string> FindFiles(const std::string& folder, const std::string& prefix,
                                      const std::string& suffix) override;
-  bool RemoveAbandoned(const std::string& path, std::chrono::seconds quiet) override;
+  bool RemoveAbandoned(const std::string& path, const std::string& fresh,
+                       std::chrono::seconds quiet) override;
   std::unique_ptr<ReadableFile> OpenExclusive(const std::string& path, std::string& error) override;
 
  private:

@@ -187,9 +187,9 @@ TEST_F(SafeWriteTest, AFileSystemWithoutTheDeletionMarkStillWrites) {
 }
 
 // What a power cut left goes with the next write into the folder; a running
-// write's file (held open, marked, or written just now) and every other
-// name stay, a replaced target parked beside its replacement above all: it
-// may be the only copy of the user's old file.
+// write's file (held open, marked, or written just before the target) and
+// every other name stay, a replaced target parked beside its replacement
+// above all: it may be the only copy of the user's old file.
 TEST_F(SafeWriteTest, AWriteRemovesOnlyAbandonedTemporaryFilesOfItsFolder) {
   const FakeFile left{"left over"};
   FakeFile held = left;
@@ -197,7 +197,7 @@ TEST_F(SafeWriteTest, AWriteRemovesOnlyAbandonedTemporaryFilesOfItsFolder) {
   FakeFile marked = left;
   marked.markedForDeletion = true;
   FakeFile recent = left;
-  recent.sinceWritten = std::chrono::seconds(5);
+  recent.writtenAt = files.clock - std::chrono::seconds(5);
   struct Case {
     std::string path;
     FakeFile file;

@@ -27,7 +27,7 @@ struct FakeFile {
   std::uint32_t attributes = 0x20;  // archive
   bool lockedForWriting = false;    // another program holds it open for writing
   bool markedForDeletion = false;   // goes when its writer closes it
-  std::chrono::seconds sinceWritten = std::chrono::hours(1);
+  std::chrono::seconds writtenAt{0};  // by the file system's clock
 };
 
 // Files keyed by full path; folders are entries with the directory bit.
@@ -35,6 +35,9 @@ struct FakeFile {
 class FakeFileSystem : public FileSystem {
  public:
   std::map<std::string, FakeFile> files;
+  // The file system's own clock, which stamps what is written: ten hours
+  // after the files a test puts in place were last written.
+  std::chrono::seconds clock = std::chrono::hours(10);
   std::size_t diskSpace = SIZE_MAX;     // bytes that can still be written
   bool failReplace = false;
   bool failFlush = false;
@@ -87,7 +90,9 @@ class FakeFileSystem : public FileSystem {
     if (failReplace) return error = accessDenied, false;
     const auto it = files.find(replacement);
     if (it == files.end()) return error = notFound, false;
-    files[target].bytes = it->second.bytes;
+    FakeFile& replaced = files[target];
+    replaced.bytes = it->second.bytes;
+    replaced.writtenAt = it->second.writtenAt;
     files.erase(replacement);
     return true;
   }
@@ -104,10 +109,12 @@ class FakeFileSystem : public FileSystem {
     }
     return found;
   }
-  bool RemoveAbandoned(const std::string& path, std::chrono::seconds quiet) override {
+  bool RemoveAbandoned(const std::string& path, const std::string& fresh,
+                       std::chrono::seconds quiet) override {
     const auto it = files.find(path);
-    if (it == files.end() || it->second.lockedForWriting || it->second.markedForDeletion ||
-        it->second.sinceWritten < quiet)
+    const auto reference = files.find(fresh);
+    if (it == files.end() || reference == files.end() || it->second.lockedForWriting ||
+        it->second.markedForDeletion || reference->second.writtenAt - it->second.writtenAt < quiet)
       return false;
     files.erase(it);
     return true;
@@ -140,7 +147,9 @@ class FakeWritableFile : public WritableFile {
   std::size_t Write(const char* data, std::size_t size) override {
     const std::size_t room = std::min(size, fs_.diskSpace);
     fs_.diskSpace -= room;
-    fs_.files[path_].bytes.append(data, room);
+    FakeFile& file = fs_.files[path_];
+    file.bytes.append(data, room);
+    file.writtenAt = fs_.clock;
     return room;
   }
   bool Flush() override { return !fs_.failFlush; }
@@ -169,6 +178,7 @@ inline std::unique_ptr<WritableFile> FakeFileSystem::Create(const std::string& p
   FakeFile& created = files[path];
   created = FakeFile{};
   created.markedForDeletion = marked;
+  created.writtenAt = clock;
   return file;
 }
 

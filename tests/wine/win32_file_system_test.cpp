@@ -207,6 +207,56 @@ TEST_F(Win32FileSystemTest, AWriteRemovesOnlyAbandonedTemporaryFiles) {
   EXPECT_EQ(FilesInFolder(), 5u);
 }
 
+// The real calls on a file system whose clock is `skew` off the local one:
+// what a replace puts in place carries that clock's time, as the files that
+// were there before do.
+class SkewedClockFileApi : public WindowsFileApi {
+ public:
+  std::chrono::seconds skew{0};
+  DWORD Replace(const std::string& target, const std::string& replacement,
+                const std::string& backup) override {
+    return Stamped(WindowsFileApi::Replace(target, replacement, backup), target);
+  }
+  DWORD Move(const std::string& from, const std::string& to) override {
+    return Stamped(WindowsFileApi::Move(from, to), to);
+  }
+
+ private:
+  DWORD Stamped(DWORD code, const std::string& target) const {
+    if (code == ERROR_SUCCESS) testing::SetLastWritten(target, skew);
+    return code;
+  }
+};
+
+// Whichever way the file system's clock is off the local one, the sweep
+// judges a file's age on the file system's clock alone: another write's file,
+// closed a few seconds ago while that write takes its target's place, stays;
+// one abandoned long ago goes.
+TEST_F(Win32FileSystemTest, AClockOffTheFileSystemsNeverMakesAWriteRemoveAnothersFile) {
+  constexpr std::chrono::seconds kTwoHours = std::chrono::hours(2);
+  for (const std::chrono::seconds skew : {-kTwoHours, std::chrono::seconds(0), kTwoHours}) {
+    SCOPED_TRACE("file system clock off by " + std::to_string(skew.count()) + " s");
+    Put("hosts", "old\r\n");
+    const char* const running = "~vantrel-0123456789ab.tmp";
+    const char* const abandoned = "~vantrel-0123456789ac.tmp";
+    Put(running, "another write's new bytes");
+    Put(abandoned, "left over");
+    testing::SetLastWritten(Path(running), skew - std::chrono::seconds(3));
+    testing::SetLastWritten(Path(abandoned), skew - std::chrono::minutes(10));
+
+    SkewedClockFileApi api;
+    api.skew = skew;
+    SteadyRetryClock clock;
+    Win32FileSystem skewed(api, clock);
+    ASSERT_TRUE(WriteFileSafely(skewed, Path("hosts"), "new\r\n"));
+    EXPECT_EQ(Get("hosts"), "new\r\n");
+    EXPECT_TRUE(fs::exists(Path(running))) << "another write's file was removed";
+    EXPECT_FALSE(fs::exists(Path(abandoned))) << "a file abandoned long ago stayed";
+    fs::remove(Path(running));
+    fs::remove(Path(abandoned));
+  }
+}
+
 TEST_F(Win32FileSystemTest, AnExclusiveOpenSharesNothingAndCopiesExactly) {
   // Larger than the copy's buffer, with every byte value.
   std::string bytes(3 * 1024 * 1024 + 17, '\0');
