@@ -70,12 +70,15 @@ class FileSystem {
                                                         std::string& error) = 0;
 
   // Puts `replacement` in the place of `target` in one step, whether or not
-  // `target` exists; `replacement`'s name is gone afterwards. Replacing an
-  // existing target may park it for a moment under ParkedName(replacement, n)
-  // (platform/safe_write.h); should a replace that stopped halfway fail to
-  // put it back, it stays there.
+  // `target` exists; `replacement`'s name is gone afterwards, also when the
+  // replace fails. Unless `attributes` is kInvalidFileAttributes, the target
+  // then carries that attribute set: once the new bytes are in place nothing
+  // fails for want of memory, and an attribute that cannot be set is no
+  // failed replace. Replacing an existing target may park it for a moment
+  // under ParkedName(replacement, n) (platform/safe_write.h); should a replace
+  // that stopped halfway fail to put it back, it stays there.
   virtual bool ReplaceWith(const std::string& target, const std::string& replacement,
-                           std::string& error) = 0;
+                           std::uint32_t attributes, std::string& error) = 0;
 
   virtual bool RemoveFile(const std::string& path) = 0;
 

@@ -106,7 +106,8 @@ std::unique_ptr<WritableFile> CreateTemporary(FileSystem& files, const std::stri
 }
 
 // The temporary file while it is written: closed, and then removed unless
-// it took the target's place, however the write ends.
+// it took the target's place, however the write ends. Mostly it is gone by
+// then: closed with its mark, or removed by the failed replace.
 class TemporaryFile {
  public:
   TemporaryFile(FileSystem& files, const std::string& name, std::unique_ptr<WritableFile> file)
@@ -144,13 +145,21 @@ Outcome WriteFileSafely(FileSystem& files, const std::string& target, std::strin
 }
 
 Outcome WriteFileSafely(FileSystem& files, const std::string& target,
-                        const std::function<bool(WritableFile&)>& writeContent) {
+                        const std::function<bool(WritableFile&)>& writeContent,
+                        TargetAttributes attributes) {
   const std::uint32_t oldAttributes = files.GetAttributes(target);
   const bool existed = oldAttributes != kInvalidFileAttributes;
   std::string error;
   // Fails early on a read-only, locked or folder target, before any byte moves.
   if (existed && !files.ProbeWritable(target, error))
     return Outcome::Failure(CannotCreate(target, error));
+  // Some replace operations drop hidden and system bits, so the replace is
+  // given the set to leave on the target; a new target keeps what it gets.
+  std::uint32_t newAttributes = kInvalidFileAttributes;
+  if (attributes == TargetAttributes::ArchiveOnly)
+    newAttributes = kAttributeArchive;
+  else if (existed)
+    newAttributes = oldAttributes | kAttributeArchive;
 
   std::string tempName;
   std::unique_ptr<WritableFile> created = CreateTemporary(files, target, tempName, error);
@@ -164,12 +173,9 @@ Outcome WriteFileSafely(FileSystem& files, const std::string& target,
       writeContent(temp.File()) && temp.File().Flush() && temp.File().KeepWhenClosed();
   temp.Close();
   if (!written) return Outcome::Failure("Stream write error");
-  if (!files.ReplaceWith(target, tempName, error)) return Outcome::Failure(CannotCreate(target, error));
+  if (!files.ReplaceWith(target, tempName, newAttributes, error))
+    return Outcome::Failure(CannotCreate(target, error));
   temp.Keep();
-  // Some replace operations drop hidden and system bits; the content is in
-  // place either way, so a failure here is not reported as a failed write.
-  // New content is marked for the next backup, as an overwrite would be.
-  if (existed) files.SetAttributes(target, oldAttributes | kAttributeArchive);
   RemoveLeftovers(files, target);
   return Outcome::Success();
 }

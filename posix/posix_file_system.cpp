@@ -197,11 +197,13 @@ std::unique_ptr<WritableFile> PosixFileSystem::CreateTemporary(const std::string
 }
 
 bool PosixFileSystem::ReplaceWith(const std::string& target, const std::string& replacement,
-                                  std::string& error) {
+                                  std::uint32_t attributes, std::string& error) {
   if (::rename(replacement.c_str(), target.c_str()) != 0) {
     error = LastError();
+    ::unlink(replacement.c_str());
     return false;
   }
+  if (attributes != kInvalidFileAttributes) SetAttributes(target, attributes);
   return true;
 }
 

@@ -86,14 +86,15 @@ class FakeFileSystem : public FileSystem {
     return Create(path, !noDeletionMark, error);
   }
   bool ReplaceWith(const std::string& target, const std::string& replacement,
-                   std::string& error) override {
-    if (failReplace) return error = accessDenied, false;
+                   std::uint32_t attributes, std::string& error) override {
+    if (failReplace) return files.erase(replacement), error = accessDenied, false;
     const auto it = files.find(replacement);
     if (it == files.end()) return error = notFound, false;
     FakeFile& replaced = files[target];
     replaced.bytes = it->second.bytes;
     replaced.writtenAt = it->second.writtenAt;
     files.erase(replacement);
+    if (attributes != kInvalidFileAttributes) replaced.attributes = attributes;
     return true;
   }
   bool RemoveFile(const std::string& path) override { return files.erase(path) != 0; }

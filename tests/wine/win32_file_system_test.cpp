@@ -92,12 +92,14 @@ TEST_F(Win32FileSystemTest, ReplaceWithReplacesOrMovesAndLeavesOnlyTheTarget) {
   Put("target", "old bytes");
   Put("new1", "new bytes");
   std::string error;
-  ASSERT_TRUE(files.ReplaceWith(Path("target"), Path("new1"), error)) << error;
+  ASSERT_TRUE(files.ReplaceWith(Path("target"), Path("new1"), kInvalidFileAttributes, error))
+      << error;
   EXPECT_EQ(Get("target"), "new bytes");
   EXPECT_EQ(FilesInFolder(), 1u);  // neither replacement nor backup left
 
   Put("new2", "moved");
-  ASSERT_TRUE(files.ReplaceWith(Path("created"), Path("new2"), error)) << error;
+  ASSERT_TRUE(files.ReplaceWith(Path("created"), Path("new2"), kInvalidFileAttributes, error))
+      << error;
   EXPECT_EQ(Get("created"), "moved");
   EXPECT_EQ(FilesInFolder(), 2u);
 }
@@ -213,17 +215,16 @@ TEST_F(Win32FileSystemTest, AWriteRemovesOnlyAbandonedTemporaryFiles) {
 class SkewedClockFileApi : public WindowsFileApi {
  public:
   std::chrono::seconds skew{0};
-  DWORD Replace(const std::string& target, const std::string& replacement,
-                const std::string& backup) override {
+  DWORD Replace(const wchar_t* target, const wchar_t* replacement, const wchar_t* backup) override {
     return Stamped(WindowsFileApi::Replace(target, replacement, backup), target);
   }
-  DWORD Move(const std::string& from, const std::string& to) override {
+  DWORD Move(const wchar_t* from, const wchar_t* to) override {
     return Stamped(WindowsFileApi::Move(from, to), to);
   }
 
  private:
-  DWORD Stamped(DWORD code, const std::string& target) const {
-    if (code == ERROR_SUCCESS) testing::SetLastWritten(target, skew);
+  DWORD Stamped(DWORD code, const wchar_t* target) const {
+    if (code == ERROR_SUCCESS) testing::SetLastWritten(Utf8FromWide(target), skew);
     return code;
   }
 };
