@@ -73,14 +73,15 @@ BENCHMARK(BuildText)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 // writer's own work, comparable with `cat file > /dev/null`, which never syncs.
 class UnsyncedFileSystem : public PosixFileSystem {
  public:
-  std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::string& error) override {
+  std::unique_ptr<WritableFile> CreateTemporary(const std::string& path,
+                                                std::string& error) override {
     struct Unsynced : WritableFile {
       std::unique_ptr<WritableFile> file;
       std::size_t Write(const char* data, std::size_t size) override { return file->Write(data, size); }
       bool Flush() override { return true; }
-      bool MarkForDeletion(bool marked) override { return file->MarkForDeletion(marked); }
+      bool KeepWhenClosed() override { return file->KeepWhenClosed(); }
     };
-    auto inner = PosixFileSystem::CreateNew(path, error);
+    auto inner = PosixFileSystem::CreateTemporary(path, error);
     if (!inner) return nullptr;
     auto wrapped = std::make_unique<Unsynced>();
     wrapped->file = std::move(inner);

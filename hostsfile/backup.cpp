@@ -13,7 +13,7 @@ std::string BackupFileName(const std::string& chosen) { return ReplaceExtension(
 namespace {
 
 CopyResult CopyThroughTemporary(FileSystem& files, const std::string& source,
-                                const std::string& target) {
+                                const std::string& target, TargetAttributes attributes) {
   std::string error;  // the commands word their own failures
   const std::unique_ptr<ReadableFile> from = files.OpenExclusive(source, error);
   if (!from) return CopyResult::SourceUnreadable;
@@ -27,33 +27,34 @@ CopyResult CopyThroughTemporary(FileSystem& files, const std::string& source,
     // not as a failed replacement.
     copied = from->Size(size) && from->CopyTo(to, size) && to.Flush();
     return copied;
-  });
+  }, attributes);
   if (written) return CopyResult::Copied;
   return copyStarted && !copied ? CopyResult::CopyFailed : CopyResult::TargetUnwritable;
 }
 
-}  // namespace
-
-CopyResult CopyFileSafely(FileSystem& files, const std::string& source, const std::string& target) {
-  // Memory for the copy's buffer or names that cannot be had fails the copy
-  // like any other of its steps, so that the command still puts back what
-  // it changed before it reports.
+// Memory for the copy's buffer or names that cannot be had fails the copy
+// like any other of its steps, so that the command still puts back what it
+// changed before it reports. Once the copy is in place, nothing fails.
+CopyResult CopySafely(FileSystem& files, const std::string& source, const std::string& target,
+                      TargetAttributes attributes) {
   try {
-    return CopyThroughTemporary(files, source, target);
+    return CopyThroughTemporary(files, source, target, attributes);
   } catch (const std::bad_alloc&) {
     return CopyResult::CopyFailed;
   }
 }
 
+}  // namespace
+
+CopyResult CopyFileSafely(FileSystem& files, const std::string& source, const std::string& target) {
+  return CopySafely(files, source, target, TargetAttributes::Kept);
+}
+
+// The new backup is a file of its own, with none of the old one's hidden,
+// system or read-only bits.
 CopyResult WriteBackup(FileSystem& files, const std::string& hostsPath,
                        const std::string& backupName) {
-  const CopyResult result = CopyFileSafely(files, hostsPath, backupName);
-  // The replacement kept the old backup's attributes; the new backup is a
-  // file of its own, with none of the old one's hidden, system or read-only
-  // bits. Its bytes are in place either way, so a failure here is not one of
-  // the backup.
-  if (result == CopyResult::Copied) files.SetAttributes(backupName, kAttributeArchive);
-  return result;
+  return CopySafely(files, hostsPath, backupName, TargetAttributes::ArchiveOnly);
 }
 
 }  // namespace vantrel

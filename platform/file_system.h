@@ -25,9 +25,10 @@ class WritableFile {
   virtual std::size_t Write(const char* data, std::size_t size) = 0;
   // Pushes buffered bytes to the disk. A full disk may only show up here.
   virtual bool Flush() = 0;
-  // While marked, the file goes when it is closed, also when the process is
-  // killed or crashes. False when the mark cannot be set or cleared.
-  virtual bool MarkForDeletion(bool marked) = 0;
+  // Clears the deletion mark of a file that FileSystem::CreateTemporary
+  // made, so that it stays when it is closed. False when the mark stays
+  // (the file still goes); true at once for a file without a mark.
+  virtual bool KeepWhenClosed() = 0;
 };
 
 // A file opened for reading with no sharing, so that no other program can
@@ -61,10 +62,23 @@ class FileSystem {
   // Creates a file that must not exist yet, with no sharing.
   virtual std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::string& error) = 0;
 
+  // The same, marked for deletion in the same call that creates it: until
+  // WritableFile::KeepWhenClosed, the file goes when it is closed, also when
+  // the process is killed or crashes at any moment after its creation. A file
+  // system that cannot mark files gives the file without a mark.
+  virtual std::unique_ptr<WritableFile> CreateTemporary(const std::string& path,
+                                                        std::string& error) = 0;
+
   // Puts `replacement` in the place of `target` in one step, whether or not
-  // `target` exists; `replacement`'s name is gone afterwards.
+  // `target` exists; `replacement`'s name is gone afterwards, also when the
+  // replace fails. Unless `attributes` is kInvalidFileAttributes, the target
+  // then carries that attribute set: once the new bytes are in place nothing
+  // fails for want of memory, and an attribute that cannot be set is no
+  // failed replace. Replacing an existing target may park it for a moment
+  // under ParkedName(replacement, n) (platform/safe_write.h); should a replace
+  // that stopped halfway fail to put it back, it stays there.
   virtual bool ReplaceWith(const std::string& target, const std::string& replacement,
-                           std::string& error) = 0;
+                           std::uint32_t attributes, std::string& error) = 0;
 
   virtual bool RemoveFile(const std::string& path) = 0;
 
@@ -75,10 +89,13 @@ class FileSystem {
                                              const std::string& suffix) = 0;
 
   // Removes a file that was left behind: not when a program holds it open,
-  // when it is marked for deletion already, or when it was written within
-  // the last `quiet` stretch of time (it may be a write just taking its
-  // target's place). Tells whether it went.
-  virtual bool RemoveAbandoned(const std::string& path, std::chrono::seconds quiet) = 0;
+  // when it is marked for deletion already, or when it was last written less
+  // than `quiet` before the file `fresh` was (it may be a write just taking
+  // its target's place). Both times come from the clock of the file system
+  // that holds them, so a local clock set wrong, or a share's server clock,
+  // cannot make a running write's file look old. Tells whether it went.
+  virtual bool RemoveAbandoned(const std::string& path, const std::string& fresh,
+                               std::chrono::seconds quiet) = 0;
 
   // Opens an existing file for reading with no sharing: while it is open,
   // another program can neither open it nor hold it open already.

@@ -13,10 +13,6 @@ namespace {
 constexpr std::string_view kTemporaryPrefix = "~vantrel-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
 constexpr std::size_t kTokenDigits = 12;
-// A write that is taking its target's place no longer holds its temporary
-// file open, but it is done within the retry budget of about a second; a
-// leftover is one that nobody has written for far longer than that.
-constexpr std::chrono::seconds kAbandonedAfter{60};
 
 std::string CannotCreate(const std::string& target, const std::string& reason) {
   return "Cannot create file \"" + target + "\". " + reason;
@@ -39,8 +35,39 @@ std::string TemporaryNameBeside(const std::string& target) {
          std::string(kTemporaryPrefix) + hex + std::string(kTemporarySuffix);
 }
 
-// Exactly the names TemporaryNameBeside gives, and no other file's.
-bool IsTemporaryName(std::string_view name) {
+// ---------------------------------------------------------------------------
+// The leftover sweep: the one place where the program deletes a file that it
+// did not create in the same run.
+//
+// A write, once its own bytes are in place, removes from its target's folder
+// (no other folder, no subfolder) each file that
+//   - is named exactly as TemporaryNameBeside names them: "~vantrel-", twelve
+//     lower-case hexadecimal digits, ".tmp" (IsSweptName);
+//   - no program holds open and that is not marked for deletion already (a
+//     running write holds its own, or has it marked); and
+//   - was last written at least kAbandonedAfter before the target that this
+//     write has just put in place, both times by the file system's own clock.
+// Such a file holds the new bytes of a write that a power cut stopped before
+// they took their target's place; a write that is killed or crashes leaves
+// none, its file being marked for deletion from its creation on.
+//
+// It never touches any other name, and in particular never
+//   - a replaced target parked beside its replacement (ParkedName: the
+//     temporary name + ".old", ".old1" ...). A power cut in the middle of a
+//     replace leaves the user's old file there, with the target missing, and
+//     a write that is recovering a replace that stopped halfway moves it
+//     back from there: it may be the only copy of the old file. What becomes
+//     of it is the user's call;
+//   - a folder, or what a link points to (a link so named is removed itself).
+// ---------------------------------------------------------------------------
+
+// A write taking its target's place holds its temporary file no longer, but
+// it is done within its retry budgets of about a second each (the replace,
+// then at most two moves); a leftover is one that nobody has written for far
+// longer than that.
+constexpr std::chrono::seconds kAbandonedAfter{60};
+
+bool IsSweptName(std::string_view name) {
   if (name.size() != kTemporaryPrefix.size() + kTokenDigits + kTemporarySuffix.size() ||
       name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix ||
       name.substr(name.size() - kTemporarySuffix.size()) != kTemporarySuffix)
@@ -49,49 +76,38 @@ bool IsTemporaryName(std::string_view name) {
   return token.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
-// A temporary name, or the name under which the file system parks the
-// replaced target beside it for a moment (the temporary name + ".old", maybe
-// with a number): a write killed in that moment leaves the old bytes there.
-bool IsLeftoverName(std::string_view name) {
-  const std::size_t parked = name.rfind(".old");
-  if (parked != std::string_view::npos &&
-      name.find_first_not_of("0123456789", parked + 4) == std::string_view::npos)
-    name = name.substr(0, parked);
-  return IsTemporaryName(name);
-}
-
-// A killed write leaves nothing (its temporary file is marked for deletion),
-// but a power cut leaves the file: the next write into the folder removes
-// it, once its own bytes are in place. A write still running holds its own
-// open, or has just written it. Failing here is no failure of the write, so
-// nothing leaves.
-void RemoveLeftovers(FileSystem& files, std::string_view folder) noexcept {
+// Runs once `target` holds the new bytes; failing here is no failure of the
+// write, so nothing leaves.
+void RemoveLeftovers(FileSystem& files, const std::string& target) noexcept {
   try {
+    const std::string_view folder = SplitPath(target, FolderEnd::BackslashSlashOrColon).folder;
     const std::string folderText(folder);
     for (const std::string& path : files.FindFiles(folderText, std::string(kTemporaryPrefix), "")) {
       const std::string_view view(path);
-      if (view.substr(0, folder.size()) == folder && IsLeftoverName(view.substr(folder.size())))
-        files.RemoveAbandoned(path, kAbandonedAfter);
+      if (view.substr(0, folder.size()) == folder && IsSweptName(view.substr(folder.size())))
+        files.RemoveAbandoned(path, target, kAbandonedAfter);
     }
   } catch (...) {
   }
 }
 
-// Creates the temporary file; a name that happens to be taken is no failure,
-// another one is tried. Null, with the system's text in `error`, on failure.
+// Creates the temporary file, marked for deletion from the start; a name
+// that happens to be taken is no failure, another one is tried. Null, with
+// the system's text in `error`, on failure.
 std::unique_ptr<WritableFile> CreateTemporary(FileSystem& files, const std::string& target,
                                               std::string& tempName, std::string& error) {
   constexpr int kAttempts = 16;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     tempName = TemporaryNameBeside(target);
-    if (auto file = files.CreateNew(tempName, error)) return file;
+    if (auto file = files.CreateTemporary(tempName, error)) return file;
     if (files.GetAttributes(tempName) == kInvalidFileAttributes) break;  // a real failure
   }
   return nullptr;
 }
 
 // The temporary file while it is written: closed, and then removed unless
-// it took the target's place, however the write ends.
+// it took the target's place, however the write ends. Mostly it is gone by
+// then: closed with its mark, or removed by the failed replace.
 class TemporaryFile {
  public:
   TemporaryFile(FileSystem& files, const std::string& name, std::unique_ptr<WritableFile> file)
@@ -129,13 +145,21 @@ Outcome WriteFileSafely(FileSystem& files, const std::string& target, std::strin
 }
 
 Outcome WriteFileSafely(FileSystem& files, const std::string& target,
-                        const std::function<bool(WritableFile&)>& writeContent) {
+                        const std::function<bool(WritableFile&)>& writeContent,
+                        TargetAttributes attributes) {
   const std::uint32_t oldAttributes = files.GetAttributes(target);
   const bool existed = oldAttributes != kInvalidFileAttributes;
   std::string error;
   // Fails early on a read-only, locked or folder target, before any byte moves.
   if (existed && !files.ProbeWritable(target, error))
     return Outcome::Failure(CannotCreate(target, error));
+  // Some replace operations drop hidden and system bits, so the replace is
+  // given the set to leave on the target; a new target keeps what it gets.
+  std::uint32_t newAttributes = kInvalidFileAttributes;
+  if (attributes == TargetAttributes::ArchiveOnly)
+    newAttributes = kAttributeArchive;
+  else if (existed)
+    newAttributes = oldAttributes | kAttributeArchive;
 
   std::string tempName;
   std::unique_ptr<WritableFile> created = CreateTemporary(files, target, tempName, error);
@@ -144,22 +168,20 @@ Outcome WriteFileSafely(FileSystem& files, const std::string& target,
   // exception such as running out of memory in either), the temporary file goes.
   TemporaryFile temp(files, tempName, std::move(created));
 
-  // From here a killed process leaves nothing. A file system that cannot
-  // mark the file still has it removed on every failure the program lives
-  // through, and has no mark to clear before the rename.
-  const bool marked = temp.File().MarkForDeletion(true);
-  const bool written = writeContent(temp.File()) && temp.File().Flush() &&
-                       (!marked || temp.File().MarkForDeletion(false));
+  // The mark goes last: renamed while marked, the target would go instead.
+  const bool written =
+      writeContent(temp.File()) && temp.File().Flush() && temp.File().KeepWhenClosed();
   temp.Close();
   if (!written) return Outcome::Failure("Stream write error");
-  if (!files.ReplaceWith(target, tempName, error)) return Outcome::Failure(CannotCreate(target, error));
+  if (!files.ReplaceWith(target, tempName, newAttributes, error))
+    return Outcome::Failure(CannotCreate(target, error));
   temp.Keep();
-  // Some replace operations drop hidden and system bits; the content is in
-  // place either way, so a failure here is not reported as a failed write.
-  // New content is marked for the next backup, as an overwrite would be.
-  if (existed) files.SetAttributes(target, oldAttributes | kAttributeArchive);
-  RemoveLeftovers(files, SplitPath(target, FolderEnd::BackslashSlashOrColon).folder);
+  RemoveLeftovers(files, target);
   return Outcome::Success();
+}
+
+std::string ParkedName(const std::string& replacement, unsigned attempt) {
+  return replacement + ".old" + (attempt == 0 ? std::string() : std::to_string(attempt));
 }
 
 }  // namespace vantrel

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "posix/unique_fd.h"
 
@@ -40,10 +39,11 @@ void AdviseHugePages(char* data, std::size_t size) {
 
 class PosixWritableFile : public WritableFile {
  public:
-  PosixWritableFile(UniqueFd fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
+  PosixWritableFile(std::string path, bool marked) : path_(std::move(path)), marked_(marked) {}
   ~PosixWritableFile() override {
-    if (marked_) ::unlink(path_.c_str());
+    if (fd_ && marked_) ::unlink(path_.c_str());
   }
+  void Adopt(UniqueFd fd) { fd_ = std::move(fd); }
   PosixWritableFile(const PosixWritableFile&) = delete;
   PosixWritableFile& operator=(const PosixWritableFile&) = delete;
 
@@ -60,15 +60,15 @@ class PosixWritableFile : public WritableFile {
 
   bool Flush() override { return ::fsync(fd_.get()) == 0; }
 
-  bool MarkForDeletion(bool marked) override {
-    marked_ = marked;
+  bool KeepWhenClosed() override {
+    marked_ = false;
     return true;
   }
 
  private:
   UniqueFd fd_;
   std::string path_;
-  bool marked_ = false;
+  bool marked_;
 };
 
 class PosixReadableFile : public ReadableFile {
@@ -171,21 +171,39 @@ bool PosixFileSystem::ProbeWritable(const std::string& path, std::string& error)
   return true;
 }
 
-std::unique_ptr<WritableFile> PosixFileSystem::CreateNew(const std::string& path, std::string& error) {
+namespace {
+
+std::unique_ptr<WritableFile> Create(const std::string& path, bool marked, std::string& error) {
+  // Made before the file is created, so that nothing can fail once it exists.
+  auto file = std::make_unique<PosixWritableFile>(path, marked);
   UniqueFd fd = OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
   if (!fd) {
     error = LastError();
     return nullptr;
   }
-  return std::make_unique<PosixWritableFile>(std::move(fd), path);
+  file->Adopt(std::move(fd));
+  return file;
+}
+
+}  // namespace
+
+std::unique_ptr<WritableFile> PosixFileSystem::CreateNew(const std::string& path, std::string& error) {
+  return Create(path, false, error);
+}
+
+std::unique_ptr<WritableFile> PosixFileSystem::CreateTemporary(const std::string& path,
+                                                               std::string& error) {
+  return Create(path, true, error);
 }
 
 bool PosixFileSystem::ReplaceWith(const std::string& target, const std::string& replacement,
-                                  std::string& error) {
+                                  std::uint32_t attributes, std::string& error) {
   if (::rename(replacement.c_str(), target.c_str()) != 0) {
     error = LastError();
+    ::unlink(replacement.c_str());
     return false;
   }
+  if (attributes != kInvalidFileAttributes) SetAttributes(target, attributes);
   return true;
 }
 
@@ -207,10 +225,13 @@ std::vector<std::string> PosixFileSystem::FindFiles(const std::string& folder,
   return found;
 }
 
-bool PosixFileSystem::RemoveAbandoned(const std::string& path, std::chrono::seconds quiet) {
+bool PosixFileSystem::RemoveAbandoned(const std::string& path, const std::string& fresh,
+                                      std::chrono::seconds quiet) {
   struct stat info {};
+  struct stat reference {};
   if (::lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
-  if (std::time(nullptr) - info.st_mtime < quiet.count()) return false;
+  if (::stat(fresh.c_str(), &reference) != 0) return false;
+  if (reference.st_mtime - info.st_mtime < quiet.count()) return false;
   return ::unlink(path.c_str()) == 0;
 }
 

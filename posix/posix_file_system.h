@@ -16,13 +16,16 @@ class PosixFileSystem : public FileSystem {
   bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) override;
   bool ProbeWritable(const std::string& path, std::string& error) override;
   std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::string& error) override;
+  std::unique_ptr<WritableFile> CreateTemporary(const std::string& path,
+                                                std::string& error) override;
   bool ReplaceWith(const std::string& target, const std::string& replacement,
-                   std::string& error) override;
+                   std::uint32_t attributes, std::string& error) override;
   bool RemoveFile(const std::string& path) override;
   std::vector<std::string> FindFiles(const std::string& folder, const std::string& prefix,
                                      const std::string& suffix) override;
   // Who holds a file open cannot be told here: only its age counts.
-  bool RemoveAbandoned(const std::string& path, std::chrono::seconds quiet) override;
+  bool RemoveAbandoned(const std::string& path, const std::string& fresh,
+                       std::chrono::seconds quiet) override;
   // Linux has no sharing modes: the file is opened for reading only.
   std::unique_ptr<ReadableFile> OpenExclusive(const std::string& path, std::string& error) override;
 };

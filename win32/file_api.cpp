@@ -1,7 +1,5 @@
 #include "win32/file_api.h"
 
-#include "win32/wide_text.h"
-
 namespace vantrel::win32 {
 namespace {
 
@@ -10,49 +8,36 @@ DWORD CodeOf(BOOL succeeded) { return succeeded ? ERROR_SUCCESS : GetLastError()
 
 }  // namespace
 
-// Paths arrive as UTF-8 and go to the W calls as UTF-16, so a name that the
-// ANSI code page cannot spell still reaches its file. Each is converted
-// before the call, so nothing runs between the call and GetLastError.
+// The W calls, so that a name the ANSI code page cannot spell still reaches
+// its file.
 
-DWORD WindowsFileApi::Open(const std::string& path, DWORD access, DWORD share, DWORD disposition,
+DWORD WindowsFileApi::Open(const wchar_t* path, DWORD access, DWORD share, DWORD disposition,
                            DWORD flags, UniqueHandle& file) {
-  const WidePath widePath(path);
-  HANDLE handle = CreateFileW(widePath.c_str(), access, share, nullptr, disposition, flags, nullptr);
+  HANDLE handle = CreateFileW(path, access, share, nullptr, disposition, flags, nullptr);
   const DWORD code = handle == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
   file.reset(handle);
   return code;
 }
 
-DWORD WindowsFileApi::GetAttributes(const std::string& path, DWORD& attributes) {
-  const WidePath widePath(path);
-  attributes = GetFileAttributesW(widePath.c_str());
+DWORD WindowsFileApi::GetAttributes(const wchar_t* path, DWORD& attributes) {
+  attributes = GetFileAttributesW(path);
   return attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_SUCCESS;
 }
 
-DWORD WindowsFileApi::SetAttributes(const std::string& path, DWORD attributes) {
-  const WidePath widePath(path);
-  return CodeOf(SetFileAttributesW(widePath.c_str(), attributes));
+DWORD WindowsFileApi::SetAttributes(const wchar_t* path, DWORD attributes) {
+  return CodeOf(SetFileAttributesW(path, attributes));
 }
 
-DWORD WindowsFileApi::Replace(const std::string& target, const std::string& replacement,
-                              const std::string& backup) {
-  const WidePath wideTarget(target);
-  const WidePath wideReplacement(replacement);
-  const WidePath wideBackup(backup);
-  return CodeOf(ReplaceFileW(wideTarget.c_str(), wideReplacement.c_str(), wideBackup.c_str(),
-                             REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr));
+DWORD WindowsFileApi::Replace(const wchar_t* target, const wchar_t* replacement,
+                              const wchar_t* backup) {
+  return CodeOf(
+      ReplaceFileW(target, replacement, backup, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr));
 }
 
-DWORD WindowsFileApi::Move(const std::string& from, const std::string& to) {
-  const WidePath wideFrom(from);
-  const WidePath wideTo(to);
-  return CodeOf(MoveFileExW(wideFrom.c_str(), wideTo.c_str(),
-                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+DWORD WindowsFileApi::Move(const wchar_t* from, const wchar_t* to) {
+  return CodeOf(MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }
 
-DWORD WindowsFileApi::Delete(const std::string& path) {
-  const WidePath widePath(path);
-  return CodeOf(DeleteFileW(widePath.c_str()));
-}
+DWORD WindowsFileApi::Delete(const wchar_t* path) { return CodeOf(DeleteFileW(path)); }
 
 }  // namespace vantrel::win32

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/safe_write.h"
 #include "win32/handles.h"
 #include "win32/wide_text.h"
 
@@ -44,10 +45,23 @@ ULONGLONG Ticks(const FILETIME& time) {
   return (ULONGLONG{time.dwHighDateTime} << 32) | time.dwLowDateTime;
 }
 
+// The bits SetFileAttributesW takes; none of them means "normal".
+DWORD SettableAttributes(std::uint32_t attributes) {
+  constexpr DWORD kSettable = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                              FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE |
+                              FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  const DWORD settable = attributes & kSettable;
+  return settable != 0 ? settable : FILE_ATTRIBUTE_NORMAL;
+}
+
 class Win32WritableFile : public WritableFile {
  public:
   // Made before the file is created, so that nothing can fail once it exists.
-  void Adopt(UniqueHandle file) { file_ = std::move(file); }
+  void Adopt(UniqueHandle file, bool marked) {
+    file_ = std::move(file);
+    marked_ = marked;
+  }
 
   std::size_t Write(const char* data, std::size_t size) override {
     std::size_t done = 0;
@@ -62,10 +76,15 @@ class Win32WritableFile : public WritableFile {
 
   bool Flush() override { return FlushFileBuffers(file_.get()) != FALSE; }
 
-  bool MarkForDeletion(bool marked) override { return SetDeletion(file_.get(), marked); }
+  bool KeepWhenClosed() override {
+    if (marked_ && !SetDeletion(file_.get(), false)) return false;
+    marked_ = false;
+    return true;
+  }
 
  private:
   UniqueHandle file_;
+  bool marked_ = false;
 };
 
 class Win32ReadableFile : public ReadableFile {
@@ -118,55 +137,66 @@ DWORD Win32FileSystem::WhileHeld(Attempt&& attempt, bool (*held)(DWORD)) {
 
 DWORD Win32FileSystem::Open(UniqueHandle& file, const std::string& path, DWORD access, DWORD share,
                             DWORD disposition, DWORD flags) {
-  return WhileHeld([&] { return api_.Open(path, access, share, disposition, flags, file); },
-                   IsSharingConflict);
+  const WidePath widePath(path);
+  return WhileHeld(
+      [&] { return api_.Open(widePath.c_str(), access, share, disposition, flags, file); },
+      IsSharingConflict);
 }
 
 // Renames `from` to `to` (replacing it), written through to the disk.
-DWORD Win32FileSystem::Move(const std::string& from, const std::string& to) {
+DWORD Win32FileSystem::Move(const wchar_t* from, const wchar_t* to) {
   return WhileHeld([&] { return api_.Move(from, to); }, IsReplaceConflict);
 }
 
-// The backup holds the replaced bytes and may carry their read-only bit. It
-// runs once the new bytes are in place: a backup left over (a long path's
-// conversion out of memory included) is no failed write.
-void Win32FileSystem::RemoveBackup(const std::string& backup) noexcept {
-  try {
-    api_.SetAttributes(backup, FILE_ATTRIBUTE_NORMAL);
-    const DWORD code = WhileHeld([&] { return api_.Delete(backup); }, IsReplaceConflict);
-    if (code != ERROR_SUCCESS && code != ERROR_FILE_NOT_FOUND) {
-      const WidePath wideBackup(backup);
-      MoveFileExW(wideBackup.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-    }
-  } catch (...) {
-  }
+// The new bytes are in place: an attribute that cannot be set is no failed write.
+void Win32FileSystem::PutAttributes(const wchar_t* path, std::uint32_t attributes) noexcept {
+  WhileHeld([&] { return api_.SetAttributes(path, SettableAttributes(attributes)); },
+            IsSharingConflict);
 }
 
-// A name beside `base` that no file has, for ReplaceFileW's backup.
-std::string Win32FileSystem::UnusedName(const std::string& base) {
-  for (unsigned n = 0; n < 1000; ++n) {
-    std::string name = base + ".old" + (n == 0 ? std::string() : std::to_string(n));
+// What a failed replace leaves of the new file goes at once, with its name
+// converted already: nothing of the failed write stays.
+void Win32FileSystem::Discard(const wchar_t* replacement) noexcept {
+  WhileHeld([&] { return api_.Delete(replacement); }, IsSharingConflict);
+}
+
+// The backup holds the replaced bytes and may carry their read-only bit. The
+// new bytes are in place: one that cannot be removed now goes at the next
+// restart, since the leftover sweep never removes a parked file.
+void Win32FileSystem::RemoveBackup(const wchar_t* backup) noexcept {
+  api_.SetAttributes(backup, FILE_ATTRIBUTE_NORMAL);
+  const DWORD code = WhileHeld([&] { return api_.Delete(backup); }, IsReplaceConflict);
+  if (code != ERROR_SUCCESS && code != ERROR_FILE_NOT_FOUND)
+    MoveFileExW(backup, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+}
+
+// A parked name beside `replacement` that no file has, for ReplaceFileW's backup.
+std::string Win32FileSystem::UnusedName(const std::string& replacement) {
+  for (unsigned attempt = 0; attempt < 1000; ++attempt) {
+    std::string name = ParkedName(replacement, attempt);
+    const WidePath wideName(name);
     DWORD attributes = 0;
-    if (api_.GetAttributes(name, attributes) != ERROR_SUCCESS) return name;
+    if (api_.GetAttributes(wideName.c_str(), attributes) != ERROR_SUCCESS) return name;
   }
-  return base + ".old";  // ReplaceFileW then fails cleanly, nothing is lost
+  return ParkedName(replacement, 0);  // ReplaceFileW then fails cleanly, nothing is lost
 }
 
-std::uint32_t Win32FileSystem::GetAttributes(const std::string& path) {
+DWORD Win32FileSystem::AttributesOf(const wchar_t* path) {
   DWORD attributes = INVALID_FILE_ATTRIBUTES;
   WhileHeld([&] { return api_.GetAttributes(path, attributes); }, IsSharingConflict);
   return attributes;
 }
 
+std::uint32_t Win32FileSystem::GetAttributes(const std::string& path) {
+  const WidePath widePath(path);
+  return AttributesOf(widePath.c_str());
+}
+
 bool Win32FileSystem::SetAttributes(const std::string& path, std::uint32_t attributes) {
-  constexpr DWORD kSettable = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
-                              FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                              FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE |
-                              FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-  const DWORD settable = attributes & kSettable;
-  const DWORD written = settable != 0 ? settable : FILE_ATTRIBUTE_NORMAL;
-  return WhileHeld([&] { return api_.SetAttributes(path, written); }, IsSharingConflict) ==
-         ERROR_SUCCESS;
+  const WidePath widePath(path);
+  const DWORD settable = SettableAttributes(attributes);
+  return WhileHeld([&] { return api_.SetAttributes(widePath.c_str(), settable); },
+                   IsSharingConflict) == ERROR_SUCCESS;
 }
 
 bool Win32FileSystem::ReadWholeFile(const std::string& path, std::string& bytes,
@@ -213,48 +243,76 @@ bool Win32FileSystem::ProbeWritable(const std::string& path, std::string& error)
   return Succeeded(Open(file, path, GENERIC_WRITE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL), error);
 }
 
-std::unique_ptr<WritableFile> Win32FileSystem::CreateNew(const std::string& path,
-                                                         std::string& error) {
+std::unique_ptr<WritableFile> Win32FileSystem::Create(const std::string& path, bool marked,
+                                                      std::string& error) {
   auto writable = std::make_unique<Win32WritableFile>();
   UniqueHandle file;
-  // DELETE access lets the file be marked for deletion while it is written.
+  // DELETE access lets the file be marked for deletion.
   if (!Succeeded(Open(file, path, GENERIC_WRITE | DELETE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL),
                  error))
     return nullptr;
-  writable->Adopt(std::move(file));
+  // Marked at once, with nothing in between that could fail, wait or take
+  // memory. FILE_FLAG_DELETE_ON_CLOSE would mark it within the create, but
+  // that mark cannot be cleared before the rename: FileDispositionInfo
+  // leaves it, and FileDispositionInfoEx, which clears it, needs Windows 10
+  // and is missing in Wine 8.
+  const bool isMarked = marked && SetDeletion(file.get(), true);
+  writable->Adopt(std::move(file), isMarked);
   return writable;
 }
 
-bool Win32FileSystem::ReplaceWith(const std::string& target, const std::string& replacement,
-                                  std::string& error) {
-  if (GetAttributes(target) == INVALID_FILE_ATTRIBUTES)
-    return Succeeded(Move(replacement, target), error);
+std::unique_ptr<WritableFile> Win32FileSystem::CreateNew(const std::string& path,
+                                                         std::string& error) {
+  return Create(path, false, error);
+}
 
-  // A backup name makes every partial failure leave the old file under a
-  // name of its own, from where it is put back.
-  const std::string backup = UnusedName(replacement);
-  const DWORD code =
-      WhileHeld([&] { return api_.Replace(target, replacement, backup); }, IsReplaceConflict);
-  if (code == ERROR_SUCCESS) {
-    RemoveBackup(backup);
-    return true;
-  }
+std::unique_ptr<WritableFile> Win32FileSystem::CreateTemporary(const std::string& path,
+                                                               std::string& error) {
+  return Create(path, true, error);
+}
+
+// ReplaceFileW, and the way on when it stops halfway: the old file then sits
+// at the parked name and the target's name is free, so the complete new file
+// goes there, or else the old one back, and the target is never left missing.
+DWORD Win32FileSystem::Replace(const wchar_t* to, const wchar_t* from,
+                               const wchar_t* parked) noexcept {
+  DWORD code = WhileHeld([&] { return api_.Replace(to, from, parked); }, IsReplaceConflict);
   if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
-    // The old file sits at the backup name and the target's name is free:
-    // put the complete new file there, or else the old one back, so that the
-    // target is never left missing.
-    if (Move(replacement, target) == ERROR_SUCCESS) {
-      RemoveBackup(backup);
-      return true;
-    }
-    Move(backup, target);
+    if (Move(from, to) == ERROR_SUCCESS)
+      code = ERROR_SUCCESS;
+    else
+      Move(parked, to);
   }
-  return Fail(code, error);
+  if (code == ERROR_SUCCESS) RemoveBackup(parked);
+  return code;
+}
+
+bool Win32FileSystem::ReplaceWith(const std::string& target, const std::string& replacement,
+                                  std::uint32_t attributes, std::string& error) {
+  // Every name is converted before anything moves: from the replace on no
+  // step needs memory, so neither its recovery nor what follows can fail for
+  // want of it. A parked name makes every partial failure of a replace leave
+  // the old file under a name of its own, from where it is put back.
+  const WidePath wideTarget(target);
+  const WidePath wideReplacement(replacement);
+  const wchar_t* const to = wideTarget.c_str();
+  const wchar_t* const from = wideReplacement.c_str();
+  const bool targetExists = AttributesOf(to) != INVALID_FILE_ATTRIBUTES;
+  const WidePath wideParked(targetExists ? UnusedName(replacement) : std::string());
+  const DWORD code = targetExists ? Replace(to, from, wideParked.c_str()) : Move(from, to);
+  if (code != ERROR_SUCCESS) {
+    Discard(from);
+    return Fail(code, error);
+  }
+  if (attributes != kInvalidFileAttributes) PutAttributes(to, attributes);
+  return true;
 }
 
 bool Win32FileSystem::RemoveFile(const std::string& path) {
+  const WidePath widePath(path);
   // A scanner may still hold a file that was just closed.
-  return WhileHeld([&] { return api_.Delete(path); }, IsSharingConflict) == ERROR_SUCCESS;
+  return WhileHeld([&] { return api_.Delete(widePath.c_str()); }, IsSharingConflict) ==
+         ERROR_SUCCESS;
 }
 
 std::vector<std::string> Win32FileSystem::FindFiles(const std::string& folder,
@@ -273,20 +331,24 @@ std::vector<std::string> Win32FileSystem::FindFiles(const std::string& folder,
   return found;
 }
 
-bool Win32FileSystem::RemoveAbandoned(const std::string& path, std::chrono::seconds quiet) {
+bool Win32FileSystem::RemoveAbandoned(const std::string& path, const std::string& fresh,
+                                      std::chrono::seconds quiet) {
   // No sharing and no waiting: any other handle (a running write's own)
   // makes the open fail at once, and so does a pending deletion. A link is
   // removed itself, never what it points to.
+  const WidePath widePath(path);
   UniqueHandle file;
-  if (api_.Open(path, DELETE | FILE_READ_ATTRIBUTES, 0, OPEN_EXISTING,
+  if (api_.Open(widePath.c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, OPEN_EXISTING,
                 FILE_FLAG_OPEN_REPARSE_POINT, file) != ERROR_SUCCESS)
     return false;
   FILETIME written{};
-  FILETIME now{};
   if (!GetFileTime(file.get(), nullptr, nullptr, &written)) return false;
-  GetSystemTimeAsFileTime(&now);
+  // The file system stamped both times, the local clock neither.
+  const WidePath wideFresh(fresh);
+  WIN32_FILE_ATTRIBUTE_DATA reference{};
+  if (!GetFileAttributesExW(wideFresh.c_str(), GetFileExInfoStandard, &reference)) return false;
   const auto quietTicks = static_cast<ULONGLONG>(quiet.count()) * 10'000'000u;
-  if (Ticks(now) < Ticks(written) + quietTicks) return false;
+  if (Ticks(reference.ftLastWriteTime) < Ticks(written) + quietTicks) return false;
   return SetDeletion(file.get(), true);
 }
 

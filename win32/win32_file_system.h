@@ -26,21 +26,31 @@ class Win32FileSystem : public FileSystem {
   bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) override;
   bool ProbeWritable(const std::string& path, std::string& error) override;
   std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::string& error) override;
+  std::unique_ptr<WritableFile> CreateTemporary(const std::string& path,
+                                                std::string& error) override;
   bool ReplaceWith(const std::string& target, const std::string& replacement,
-                   std::string& error) override;
+                   std::uint32_t attributes, std::string& error) override;
   bool RemoveFile(const std::string& path) override;
   std::vector<std::string> FindFiles(const std::string& folder, const std::string& prefix,
                                      const std::string& suffix) override;
-  bool RemoveAbandoned(const std::string& path, std::chrono::seconds quiet) override;
+  bool RemoveAbandoned(const std::string& path, const std::string& fresh,
+                       std::chrono::seconds quiet) override;
   std::unique_ptr<ReadableFile> OpenExclusive(const std::string& path, std::string& error) override;
 
  private:
   // Each returns ERROR_SUCCESS or the code of the last attempt.
   DWORD Open(UniqueHandle& file, const std::string& path, DWORD access, DWORD share,
              DWORD disposition, DWORD flags);
-  DWORD Move(const std::string& from, const std::string& to);
-  void RemoveBackup(const std::string& backup) noexcept;
-  std::string UnusedName(const std::string& base);
+  DWORD Move(const wchar_t* from, const wchar_t* to);
+  DWORD AttributesOf(const wchar_t* path);
+  std::unique_ptr<WritableFile> Create(const std::string& path, bool marked, std::string& error);
+  // These run once a replace has begun: they need no memory, and the last
+  // three report nothing.
+  DWORD Replace(const wchar_t* to, const wchar_t* from, const wchar_t* parked) noexcept;
+  void Discard(const wchar_t* replacement) noexcept;
+  void PutAttributes(const wchar_t* path, std::uint32_t attributes) noexcept;
+  void RemoveBackup(const wchar_t* backup) noexcept;
+  std::string UnusedName(const std::string& replacement);
   template <class Attempt>
   DWORD WhileHeld(Attempt&& attempt, bool (*held)(DWORD));
 

@@ -331,32 +331,38 @@ TEST_F(HostsFileCommandsTest, RunningOutOfMemoryWhileSavingIsAFailedWrite) {
     std::unique_ptr<testing::FailingAllocation> failure;
     bool fired = false;
     files.onProbe = [&] { failure = std::make_unique<testing::FailingAllocation>(allowed); };
-    // Past the save's own work (the attributes kept after the replace) the
-    // failure is disarmed, so every round ends in the save or succeeds.
+    // Past the save (at the protection put back on) the failure is disarmed,
+    // so every round ends in the save or succeeds.
     files.onAttributeWrite = [&] {
       if (failure) fired = failure->Fired();
       failure.reset();
     };
     ClickWrite();
     failure.reset();
+    EXPECT_EQ(files.files.size(), 2u) << "no temporary file left";
+    EXPECT_EQ(files.files[kHosts].attributes, 0x21u);
+    EXPECT_EQ(Status(), "PROTECTED");
+    // Once the new bytes are in place, nothing turns the write into a failure.
+    if (files.files[kHosts].bytes != old) {
+      EXPECT_EQ(files.files[kHosts].bytes, "127.0.0.1 localhost\r\n");
+      EXPECT_EQ(Texts(), std::vector<std::string>{
+                             "information: Windows Hosts File written and protected." + kRestart});
+    } else {
+      EXPECT_EQ(Texts(), std::vector<std::string>{"error: Unable to write to the Windows hosts file!"});
+      EXPECT_FALSE(ui.messages[0].cursorBusy);
+    }
     if (!fired) {
       EXPECT_EQ(files.files[kHosts].bytes, "127.0.0.1 localhost\r\n");
       EXPECT_GT(allowed, 0u);
       break;
     }
-    EXPECT_EQ(Texts(), std::vector<std::string>{"error: Unable to write to the Windows hosts file!"});
-    EXPECT_FALSE(ui.messages[0].cursorBusy);
-    EXPECT_EQ(files.files[kHosts].bytes, old);
-    EXPECT_EQ(files.files[kHosts].attributes, 0x21u);
-    EXPECT_EQ(Status(), "PROTECTED");
-    EXPECT_EQ(files.files.size(), 2u) << "no temporary file left";
   }
 }
 
 TEST_F(HostsFileCommandsTest, WrittenButNotProtectedSaysSoAndRefreshes) {
   PutHosts("old\r\n", 0x20);
   form.Entries().Append("127.0.0.1", "localhost");
-  files.failingAttributeWrites = {3};  // clear, keep after replace, then protect
+  files.failingAttributeWrites = {2};  // clear, then protect (the replace keeps the set)
   ClickWrite();
   EXPECT_EQ(files.files[kHosts].bytes, "127.0.0.1 localhost\r\n");
   EXPECT_EQ(Texts(), std::vector<std::string>{

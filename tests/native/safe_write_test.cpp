@@ -21,33 +21,33 @@ const std::string kFolder = "C:\\data";
 const std::string kTarget = "C:\\data\\hosts";
 const std::string kNewBytes(1000, 'n');
 
-// Records the names the safe write creates, and can behave like a replace
-// that drops the target's attributes or like a name already taken.
+// Records the names the safe write creates and the attributes it has the
+// replace leave, and can behave like a name already taken.
 class RecordingFileSystem : public FakeFileSystem {
  public:
   std::vector<std::string> created;
-  bool replaceDropsAttributes = false;
+  std::vector<std::uint32_t> attributesGiven;
   bool firstNameTaken = false;
   bool replaceRunsOutOfMemory = false;
   bool listingRunsOutOfMemory = false;
   bool replacementWasMarked = false;
   std::function<void()> onCreated;  // once the temporary file exists
 
-  std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::string& error) override {
+  std::unique_ptr<WritableFile> CreateTemporary(const std::string& path,
+                                                std::string& error) override {
     created.push_back(path);
     // Taken by another write, which holds it open.
     if (firstNameTaken && created.size() == 1) files[path] = FakeFile{"someone else's", 0x20, true};
-    auto file = FakeFileSystem::CreateNew(path, error);
+    auto file = FakeFileSystem::CreateTemporary(path, error);
     if (file && onCreated) onCreated();
     return file;
   }
   bool ReplaceWith(const std::string& target, const std::string& replacement,
-                   std::string& error) override {
+                   std::uint32_t attributes, std::string& error) override {
     if (replaceRunsOutOfMemory) throw std::bad_alloc();
     replacementWasMarked = Exists(replacement) && files[replacement].markedForDeletion;
-    const bool replaced = FakeFileSystem::ReplaceWith(target, replacement, error);
-    if (replaced && replaceDropsAttributes) files[target].attributes = 0x20;
-    return replaced;
+    attributesGiven.push_back(attributes);
+    return FakeFileSystem::ReplaceWith(target, replacement, attributes, error);
   }
   std::vector<std::string> FindFiles(const std::string& folder, const std::string& prefix,
                                      const std::string& suffix) override {
@@ -96,19 +96,36 @@ TEST_F(SafeWriteTest, TheTemporaryFileIsNamedInTheTargetsFolder) {
   }
 }
 
-TEST_F(SafeWriteTest, ReplacesAnExistingTargetAndKeepsItsAttributes) {
+TEST_F(SafeWriteTest, ReplacesAnExistingTarget) {
   files.files[kTarget] = FakeFile{"old bytes", 0x26};  // hidden, system, archive
-  files.replaceDropsAttributes = true;
   EXPECT_TRUE(WriteFileSafely(files, kTarget, ""));
   EXPECT_EQ(files.files[kTarget].bytes, "");
-  EXPECT_EQ(files.files[kTarget].attributes, 0x26u);
   EXPECT_EQ(files.files.size(), 2u);
 }
 
-TEST_F(SafeWriteTest, NewContentIsMarkedForTheNextBackup) {
-  files.files[kTarget] = FakeFile{"old bytes", 0x06};  // hidden, system, no archive bit
-  EXPECT_TRUE(WriteFileSafely(files, kTarget, kNewBytes));
-  EXPECT_EQ(files.files[kTarget].attributes, 0x26u);
+// Some replace operations drop hidden and system bits, so the replace is told
+// the set to leave; new content is marked for the next backup.
+TEST_F(SafeWriteTest, TheReplaceIsGivenTheAttributesTheTargetEndsWith) {
+  const auto kNone = kInvalidFileAttributes;
+  struct Case {
+    const char* name;
+    std::uint32_t before;  // kNone: no target yet
+    TargetAttributes kept;
+    std::uint32_t given;
+  };
+  for (const Case& c : {Case{"hidden, system, archive", 0x26, TargetAttributes::Kept, 0x26},
+                        Case{"no archive bit", 0x06, TargetAttributes::Kept, 0x26},
+                        Case{"no target", kNone, TargetAttributes::Kept, kNone},
+                        Case{"a file of its own", 0x26, TargetAttributes::ArchiveOnly, 0x20},
+                        Case{"a file of its own, new", kNone, TargetAttributes::ArchiveOnly, 0x20}}) {
+    files.files.erase(kTarget);
+    if (c.before != kNone) files.files[kTarget] = FakeFile{"old bytes", c.before};
+    files.attributesGiven.clear();
+    EXPECT_TRUE(WriteFileSafely(files, kTarget,
+                                [](WritableFile& file) { return file.Write("new", 3) == 3; }, c.kept))
+        << c.name;
+    EXPECT_EQ(files.attributesGiven, std::vector<std::uint32_t>{c.given}) << c.name;
+  }
 }
 
 // An exception from the writer (running out of memory on a huge list, say)
@@ -160,14 +177,18 @@ TEST_F(SafeWriteTest, RunningOutOfMemoryAnywhereLeavesNoTemporaryFile) {
 }
 
 // A killed process cannot remove its temporary file; the mark makes the
-// system do it. Cleared before the rename, or the target would go instead.
+// system do it, from the moment the file exists. Cleared before the rename,
+// or the target would go instead.
 TEST_F(SafeWriteTest, TheTemporaryFileIsMarkedForDeletionUntilItTakesTheTargetsPlace) {
   files.files[kTarget] = FakeFile{"old bytes", 0x20};
+  bool markedWhenCreated = false;
+  files.onCreated = [&] { markedWhenCreated = files.files[files.created.at(0)].markedForDeletion; };
   bool markedWhileWritten = false;
   EXPECT_TRUE(WriteFileSafely(files, kTarget, [&](WritableFile& file) {
     markedWhileWritten = files.files[files.created.at(0)].markedForDeletion;
     return file.Write(kNewBytes.data(), kNewBytes.size()) == kNewBytes.size();
   }));
+  EXPECT_TRUE(markedWhenCreated);
   EXPECT_TRUE(markedWhileWritten);
   EXPECT_FALSE(files.replacementWasMarked);
   EXPECT_EQ(files.files[kTarget].bytes, kNewBytes);
@@ -182,8 +203,9 @@ TEST_F(SafeWriteTest, AFileSystemWithoutTheDeletionMarkStillWrites) {
 }
 
 // What a power cut left goes with the next write into the folder; a running
-// write's file (held open, marked, or written just now) and every other
-// name stay.
+// write's file (held open, marked, or written just before the target) and
+// every other name stay, a replaced target parked beside its replacement
+// above all: it may be the only copy of the user's old file.
 TEST_F(SafeWriteTest, AWriteRemovesOnlyAbandonedTemporaryFilesOfItsFolder) {
   const FakeFile left{"left over"};
   FakeFile held = left;
@@ -191,7 +213,7 @@ TEST_F(SafeWriteTest, AWriteRemovesOnlyAbandonedTemporaryFilesOfItsFolder) {
   FakeFile marked = left;
   marked.markedForDeletion = true;
   FakeFile recent = left;
-  recent.sinceWritten = std::chrono::seconds(5);
+  recent.writtenAt = files.clock - std::chrono::seconds(5);
   struct Case {
     std::string path;
     FakeFile file;
@@ -200,9 +222,9 @@ TEST_F(SafeWriteTest, AWriteRemovesOnlyAbandonedTemporaryFilesOfItsFolder) {
   const std::string in = kFolder + "\\";
   const std::vector<Case> cases = {
       {in + "~vantrel-0123456789ab.tmp", left, true},
-      {in + "~vantrel-0123456789ac.tmp.old", left, true},  // a replaced target, parked
-      {in + "~vantrel-0123456789ad.tmp.old12", left, true},
-      {in + "~vantrel-0123456789ae.tmp.old", held, false},
+      {ParkedName(in + "~vantrel-0123456789ac.tmp", 0), left, false},  // ".old"
+      {ParkedName(in + "~vantrel-0123456789ad.tmp", 12), left, false},
+      {ParkedName(in + "~vantrel-0123456789ae.tmp", 0), held, false},
       {in + "~vantrel-0123456789af.tmp.older", left, false},
       {in + "~vantrel-0123456789ba.tmp.old.txt", left, false},
       {in + "~vantrel-fedcba987654.tmp", held, false},
@@ -283,13 +305,6 @@ TEST_F(SafeWriteTest, TargetsThatCannotBeCreatedNameThePathAndTheReason) {
             "Cannot create file \"C:\\nowhere\\hosts\". The system cannot find the path specified.");
   EXPECT_EQ(FailureText(kFolder), "Cannot create file \"C:\\data\". Access is denied.");
   EXPECT_EQ(files.files.size(), 1u);
-}
-
-TEST_F(SafeWriteTest, AnAttributeThatCannotBeSetAgainDoesNotUndoTheWrite) {
-  files.files[kTarget] = FakeFile{"old", 0x22};
-  files.failSetAttributes = true;
-  EXPECT_TRUE(WriteFileSafely(files, kTarget, kNewBytes));
-  EXPECT_EQ(files.files[kTarget].bytes, kNewBytes);
 }
 
 }  // namespace

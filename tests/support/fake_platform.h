@@ -27,7 +27,7 @@ struct FakeFile {
   std::uint32_t attributes = 0x20;  // archive
   bool lockedForWriting = false;    // another program holds it open for writing
   bool markedForDeletion = false;   // goes when its writer closes it
-  std::chrono::seconds sinceWritten = std::chrono::hours(1);
+  std::chrono::seconds writtenAt{0};  // by the file system's clock
 };
 
 // Files keyed by full path; folders are entries with the directory bit.
@@ -35,6 +35,9 @@ struct FakeFile {
 class FakeFileSystem : public FileSystem {
  public:
   std::map<std::string, FakeFile> files;
+  // The file system's own clock, which stamps what is written: ten hours
+  // after the files a test puts in place were last written.
+  std::chrono::seconds clock = std::chrono::hours(10);
   std::size_t diskSpace = SIZE_MAX;     // bytes that can still be written
   bool failReplace = false;
   bool failFlush = false;
@@ -75,14 +78,23 @@ class FakeFileSystem : public FileSystem {
       return error = kSharingViolationText, false;
     return true;
   }
-  std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::string& error) override;
+  std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::string& error) override {
+    return Create(path, false, error);
+  }
+  std::unique_ptr<WritableFile> CreateTemporary(const std::string& path,
+                                                std::string& error) override {
+    return Create(path, !noDeletionMark, error);
+  }
   bool ReplaceWith(const std::string& target, const std::string& replacement,
-                   std::string& error) override {
-    if (failReplace) return error = accessDenied, false;
+                   std::uint32_t attributes, std::string& error) override {
+    if (failReplace) return files.erase(replacement), error = accessDenied, false;
     const auto it = files.find(replacement);
     if (it == files.end()) return error = notFound, false;
-    files[target].bytes = it->second.bytes;
+    FakeFile& replaced = files[target];
+    replaced.bytes = it->second.bytes;
+    replaced.writtenAt = it->second.writtenAt;
     files.erase(replacement);
+    if (attributes != kInvalidFileAttributes) replaced.attributes = attributes;
     return true;
   }
   bool RemoveFile(const std::string& path) override { return files.erase(path) != 0; }
@@ -98,10 +110,12 @@ class FakeFileSystem : public FileSystem {
     }
     return found;
   }
-  bool RemoveAbandoned(const std::string& path, std::chrono::seconds quiet) override {
+  bool RemoveAbandoned(const std::string& path, const std::string& fresh,
+                       std::chrono::seconds quiet) override {
     const auto it = files.find(path);
-    if (it == files.end() || it->second.lockedForWriting || it->second.markedForDeletion ||
-        it->second.sinceWritten < quiet)
+    const auto reference = files.find(fresh);
+    if (it == files.end() || reference == files.end() || it->second.lockedForWriting ||
+        it->second.markedForDeletion || reference->second.writtenAt - it->second.writtenAt < quiet)
       return false;
     files.erase(it);
     return true;
@@ -117,6 +131,9 @@ class FakeFileSystem : public FileSystem {
   // Opening fails on a missing file, a folder, or one another program holds.
   std::unique_ptr<ReadableFile> OpenExclusive(const std::string& path, std::string& error) override;
   std::size_t readableBytes = SIZE_MAX;  // how far into any file a read gets
+
+ private:
+  std::unique_ptr<WritableFile> Create(const std::string& path, bool marked, std::string& error);
 };
 
 class FakeWritableFile : public WritableFile {
@@ -131,13 +148,16 @@ class FakeWritableFile : public WritableFile {
   std::size_t Write(const char* data, std::size_t size) override {
     const std::size_t room = std::min(size, fs_.diskSpace);
     fs_.diskSpace -= room;
-    fs_.files[path_].bytes.append(data, room);
+    FakeFile& file = fs_.files[path_];
+    file.bytes.append(data, room);
+    file.writtenAt = fs_.clock;
     return room;
   }
   bool Flush() override { return !fs_.failFlush; }
-  bool MarkForDeletion(bool marked) override {
-    if (fs_.noDeletionMark || (!marked && fs_.failClearingMark)) return false;
-    fs_.files[path_].markedForDeletion = marked;
+  bool KeepWhenClosed() override {
+    FakeFile& file = fs_.files[path_];
+    if (file.markedForDeletion && fs_.failClearingMark) return false;
+    file.markedForDeletion = false;
     return true;
   }
 
@@ -146,8 +166,8 @@ class FakeWritableFile : public WritableFile {
   std::string path_;
 };
 
-inline std::unique_ptr<WritableFile> FakeFileSystem::CreateNew(const std::string& path,
-                                                               std::string& error) {
+inline std::unique_ptr<WritableFile> FakeFileSystem::Create(const std::string& path, bool marked,
+                                                            std::string& error) {
   const std::string folder = FolderOf(path);
   const bool folderKnown =
       folder.empty() || (files.count(folder) && (files[folder].attributes & kAttributeDirectory)) ||
@@ -156,7 +176,10 @@ inline std::unique_ptr<WritableFile> FakeFileSystem::CreateNew(const std::string
   if (files.count(path)) return error = "The file exists.", nullptr;
   // Made first, as the real one is: nothing can fail once the file exists.
   auto file = std::make_unique<FakeWritableFile>(*this, path);
-  files[path] = FakeFile{};
+  FakeFile& created = files[path];
+  created = FakeFile{};
+  created.markedForDeletion = marked;
+  created.writtenAt = clock;
   return file;
 }
 

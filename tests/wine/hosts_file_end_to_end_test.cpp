@@ -2,12 +2,14 @@
 // running program.
 #include "end_to_end_fixture.h"
 #include "file_holder.h"
+#include "file_times.h"
 
 #include <commctrl.h>
 
 #include <chrono>
 
 #include "hostsfile/default_hosts_file.h"
+#include "platform/safe_write.h"
 #include "win32/handles.h"
 
 namespace vantrel::win32::testing {
@@ -66,6 +68,39 @@ TEST_F(HostsFileCommandsEndToEnd, CreatesTheDefaultFileWhenThereIsNone) {
   EXPECT_EQ(ui->messages[0].text, "New Default Hosts File created.");
   EXPECT_EQ(Status(), "UNPROTECTED");
   EXPECT_EQ(form().Entries().Count(), 0u);  // not read into the list
+}
+
+// A power cut in the middle of replacing the hosts file left the old bytes
+// parked beside it, the new ones in the write's temporary file, and no hosts
+// file. The next write into the folder (here: "Create New Hosts File", then
+// the write of the list) removes that temporary file, never the parked one.
+TEST_F(HostsFileCommandsEndToEnd, AParkedOldHostsFileSurvivesTheNextWrite) {
+  const std::string etc = hostsPath.substr(0, hostsPath.find_last_of('\\') + 1);
+  const std::string unplaced = etc + "~vantrel-0123456789ab.tmp";
+  const std::string parked = ParkedName(unplaced, 0);
+  struct RemovedAfterwards {
+    std::string path;
+    ~RemovedAfterwards() { DeleteFileW(WideFromUtf8(path).c_str()); }
+  } const cleanUp[] = {{unplaced}, {parked}};
+  WriteBytes(parked, "10.0.0.1 old.example\r\n");
+  WriteBytes(unplaced, "0.0.0.0 new.example\r\n");
+  for (const std::string& path : {parked, unplaced}) SetLastWritten(path, -std::chrono::hours(2));
+  SetFileAttributesA(hostsPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ASSERT_TRUE(DeleteFileA(hostsPath.c_str()));
+  form().SetHostfileStatus();
+  ASSERT_EQ(Action(), "Create New Hosts File");
+
+  ClickAction();
+  form().Entries().Append("127.0.0.1", "localhost");
+  ClickWrite();
+  ASSERT_EQ(ui->messages.size(), 1u);
+  EXPECT_EQ(ui->messages[0].text,
+            "Windows Hosts File written and protected.\r\nYou may need to restart you pc in order "
+            "to apply the changes to your system.");
+  EXPECT_EQ(ReadBytes(hostsPath), "127.0.0.1 localhost\r\n");
+  EXPECT_EQ(ReadBytes(parked), "10.0.0.1 old.example\r\n") << "the old hosts file is gone";
+  EXPECT_EQ(GetFileAttributesW(WideFromUtf8(unplaced).c_str()), INVALID_FILE_ATTRIBUTES)
+      << "the write left what the power cut left";
 }
 
 TEST_F(HostsFileCommandsEndToEnd, WriteThenReadGivesBackTheRowsProtected) {

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
+#include <cwchar>
 #include <filesystem>
-#include <new>
+#include <functional>
+#include <utility>
 
+#include "file_times.h"
 #include "folder_files_test.h"
 #include "platform/safe_write.h"
 #include "support/fake_retry_clock.h"
@@ -28,17 +32,17 @@ class ScriptedFileApi : public WindowsFileApi {
   int failures = 0;
   int attempts = 0;
 
-  DWORD Open(const std::string& path, DWORD access, DWORD share, DWORD disposition, DWORD flags,
+  DWORD Open(const wchar_t* path, DWORD access, DWORD share, DWORD disposition, DWORD flags,
              UniqueHandle& file) override {
     if (Fails(Call::Open)) return code;
     return WindowsFileApi::Open(path, access, share, disposition, flags, file);
   }
-  DWORD SetAttributes(const std::string& path, DWORD attributes) override {
+  DWORD SetAttributes(const wchar_t* path, DWORD attributes) override {
     if (Fails(Call::SetAttributes)) return code;
     return WindowsFileApi::SetAttributes(path, attributes);
   }
-  DWORD Replace(const std::string& target, const std::string& replacement,
-                const std::string& backup) override {
+  DWORD Replace(const wchar_t* target, const wchar_t* replacement,
+                const wchar_t* backup) override {
     if (Fails(Call::Replace)) return code;
     return WindowsFileApi::Replace(target, replacement, backup);
   }
@@ -50,43 +54,35 @@ class ScriptedFileApi : public WindowsFileApi {
   }
 };
 
-// ReplaceFileA stopping where ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 says it
+// Whether `path` is the name a replace parks the old file under.
+bool IsParked(const wchar_t* path) { return std::wcsstr(path, L".tmp.old") != nullptr; }
+
+// ReplaceFileW stopping where ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 says it
 // did: the old file moved to the backup name, the new one still at its own.
-// Moving the new file into place can be made to fail as well.
+// Moving the new file into place can be made to fail as well, after
+// `whileParked` has run (another program's turn while the old file waits).
 class HalfReplacingFileApi : public WindowsFileApi {
  public:
   bool newFileCannotMove = false;
+  std::function<void()> whileParked;
 
-  DWORD Replace(const std::string& target, const std::string&, const std::string& backup) override {
+  DWORD Replace(const wchar_t* target, const wchar_t*, const wchar_t* backup) override {
     const DWORD moved = WindowsFileApi::Move(target, backup);
     return moved == ERROR_SUCCESS ? DWORD{ERROR_UNABLE_TO_MOVE_REPLACEMENT_2} : moved;
   }
-  DWORD Move(const std::string& from, const std::string& to) override {
-    if (newFileCannotMove && from.find("~vantrel-") != std::string::npos &&
-        from.find(".old") == std::string::npos)
-      return ERROR_WRITE_PROTECT;
+  DWORD Move(const wchar_t* from, const wchar_t* to) override {
+    if (!IsParked(from) && whileParked) std::exchange(whileParked, nullptr)();
+    if (newFileCannotMove && !IsParked(from)) return ERROR_WRITE_PROTECT;
     return WindowsFileApi::Move(from, to);
   }
 };
 
-// The real calls, except that removing the replaced file's backup fails: with
-// an error code, or with running out of memory, as converting a long path does.
+// The real calls, except that removing the replaced file's backup fails.
 class BackupKeepingFileApi : public WindowsFileApi {
  public:
-  bool throws = false;
-
-  DWORD SetAttributes(const std::string& path, DWORD attributes) override {
-    if (IsBackup(path) && throws) throw std::bad_alloc();
-    return WindowsFileApi::SetAttributes(path, attributes);
+  DWORD Delete(const wchar_t* path) override {
+    return IsParked(path) ? DWORD{ERROR_ACCESS_DENIED} : WindowsFileApi::Delete(path);
   }
-  DWORD Delete(const std::string& path) override {
-    if (!IsBackup(path)) return WindowsFileApi::Delete(path);
-    if (throws) throw std::bad_alloc();
-    return ERROR_ACCESS_DENIED;
-  }
-
- private:
-  static bool IsBackup(const std::string& path) { return path.find(".old") != std::string::npos; }
 };
 
 class Win32FileSystemRetryTest : public testing::FolderFilesTest {
@@ -198,22 +194,51 @@ TEST_F(Win32FileSystemRetryTest, AReplaceThatStopsHalfwayLeavesTheTargetInPlace)
 }
 
 // Once the new bytes are in place the write has succeeded, whatever becomes
-// of the old bytes' backup.
-TEST_F(Win32FileSystemRetryTest, ABackupThatCannotBeRemovedIsNoFailedWrite) {
-  for (const bool throws : {false, true}) {
-    SCOPED_TRACE(throws ? "out of memory" : "access denied");
-    Put("hosts", "old\r\n");
-    BackupKeepingFileApi api;
-    api.throws = throws;
-    Win32FileSystem files(api, clock);
-    Outcome written = Outcome::Failure("not run");
-    EXPECT_NO_THROW(written = WriteFileSafely(files, Path("hosts"), "new\r\n"));
-    EXPECT_TRUE(written.succeeded) << written.error;
-    EXPECT_EQ(Get("hosts"), "new\r\n");
-    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-      if (entry.path().filename() != "hosts") std::filesystem::remove(entry.path());
-    }
+// of the old bytes' backup or of the attributes put back.
+TEST_F(Win32FileSystemRetryTest, ABackupOrAttributeThatFailsAfterTheReplaceIsNoFailedWrite) {
+  Put("hosts", "old\r\n");
+  BackupKeepingFileApi keepsBackup;
+  Win32FileSystem files(keepsBackup, clock);
+  Outcome written = WriteFileSafely(files, Path("hosts"), "new\r\n");
+  EXPECT_TRUE(written.succeeded) << written.error;
+  EXPECT_EQ(Get("hosts"), "new\r\n");
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+    if (entry.path().filename() != "hosts") std::filesystem::remove(entry.path());
   }
+
+  SetFileAttributesA(Path("hosts").c_str(), FILE_ATTRIBUTE_HIDDEN);
+  ScriptedFileApi refusesAttributes;
+  refusesAttributes.failing = Call::SetAttributes;
+  refusesAttributes.failures = 1000;
+  refusesAttributes.code = ERROR_ACCESS_DENIED;
+  Win32FileSystem refusing(refusesAttributes, clock);
+  written = WriteFileSafely(refusing, Path("hosts"), "newer\r\n");
+  EXPECT_TRUE(written.succeeded) << written.error;
+  EXPECT_EQ(Get("hosts"), "newer\r\n");
+  EXPECT_EQ(FilesInFolder(), 1u);
+}
+
+// Two programs write into one folder. While the first waits to put its
+// replace right, the old bytes sit parked and held by nobody; the second
+// program's write ends with the leftover sweep, which must leave them, so
+// that the first can still put them back when its new file cannot move.
+TEST_F(Win32FileSystemRetryTest, AnotherWriteLeavesTheOldFileParkedWhileAReplaceRecovers) {
+  Put("hosts", "old\r\n");
+  testing::SetLastWritten(Path("hosts"), -std::chrono::hours(2));  // parked, it looks abandoned
+
+  HalfReplacingFileApi api;
+  api.newFileCannotMove = true;
+  Outcome other = Outcome::Failure("not run");
+  api.whileParked = [&] {
+    Win32FileSystem otherProgram;
+    other = WriteFileSafely(otherProgram, Path("other.txt"), "other\r\n");
+  };
+  Win32FileSystem files(api, clock);
+  const Outcome written = WriteFileSafely(files, Path("hosts"), "new\r\n");
+  EXPECT_TRUE(other.succeeded) << other.error;
+  EXPECT_FALSE(written.succeeded);
+  EXPECT_EQ(Get("hosts"), "old\r\n") << "the target is never left missing";
+  EXPECT_EQ(FilesInFolder(), 2u) << "hosts and other.txt, nothing else";
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "end_to_end_fixture.h"
+#include "file_times.h"
 #include "folder_files_test.h"
 #include "platform/safe_write.h"
 #include "started_program.h"
@@ -90,12 +92,14 @@ TEST_F(Win32FileSystemTest, ReplaceWithReplacesOrMovesAndLeavesOnlyTheTarget) {
   Put("target", "old bytes");
   Put("new1", "new bytes");
   std::string error;
-  ASSERT_TRUE(files.ReplaceWith(Path("target"), Path("new1"), error)) << error;
+  ASSERT_TRUE(files.ReplaceWith(Path("target"), Path("new1"), kInvalidFileAttributes, error))
+      << error;
   EXPECT_EQ(Get("target"), "new bytes");
   EXPECT_EQ(FilesInFolder(), 1u);  // neither replacement nor backup left
 
   Put("new2", "moved");
-  ASSERT_TRUE(files.ReplaceWith(Path("created"), Path("new2"), error)) << error;
+  ASSERT_TRUE(files.ReplaceWith(Path("created"), Path("new2"), kInvalidFileAttributes, error))
+      << error;
   EXPECT_EQ(Get("created"), "moved");
   EXPECT_EQ(FilesInFolder(), 2u);
 }
@@ -157,54 +161,101 @@ TEST_F(Win32FileSystemTest, SafeWriteIntoAMissingFolderNamesThePath) {
             "Cannot create file \"" + target + "\". " + SystemErrorText(ERROR_PATH_NOT_FOUND));
 }
 
-// The temporary file is marked for deletion while it is written, so the
-// system removes it when the writer dies; the target is never touched.
-TEST_F(Win32FileSystemTest, AWriteKilledHalfwayLeavesTheOldFileAndNothingElse) {
-  Put("hosts", "old\r\n");
-  const std::string eventName = "vantrel-half-written-" + std::to_string(GetCurrentProcessId());
-  const UniqueHandle halfWritten(CreateEventA(nullptr, TRUE, FALSE, eventName.c_str()));
-  const Started writer =
-      Start(ThisProgram(), "", {testing::kWriteUntilKilledSwitch, Path("hosts"), eventName});
-  ASSERT_TRUE(writer.process);
-  const HANDLE either[] = {halfWritten.get(), writer.process.get()};
-  ASSERT_EQ(WaitForMultipleObjects(2, either, FALSE, 60000), WAIT_OBJECT_0)
-      << "the writer did not get half-way";
-  EXPECT_EQ(FilesInFolder(), 2u) << "the temporary file is there while it is written";
+// The temporary file is marked for deletion by the call that creates it, so
+// the system removes it when the writer dies, whenever that is; the target
+// is never touched.
+TEST_F(Win32FileSystemTest, AWriteKilledAnywhereLeavesTheOldFileAndNothingElse) {
+  for (const char* stage : {testing::kKilledWhenCreated, testing::kKilledHalfWritten}) {
+    SCOPED_TRACE(stage);
+    Put("hosts", "old\r\n");
+    const std::string eventName = "vantrel-" + std::string(stage) + "-" +
+                                  std::to_string(GetCurrentProcessId());
+    const UniqueHandle reached(CreateEventA(nullptr, TRUE, FALSE, eventName.c_str()));
+    const Started writer = Start(ThisProgram(), "",
+                                 {testing::kWriteUntilKilledSwitch, Path("hosts"), eventName, stage});
+    ASSERT_TRUE(writer.process);
+    const HANDLE either[] = {reached.get(), writer.process.get()};
+    ASSERT_EQ(WaitForMultipleObjects(2, either, FALSE, 60000), WAIT_OBJECT_0)
+        << "the writer did not get there";
+    EXPECT_EQ(FilesInFolder(), 2u) << "the temporary file is there while it is written";
 
-  TerminateProcess(writer.process.get(), 1);
-  ASSERT_EQ(WaitForSingleObject(writer.process.get(), 30000), WAIT_OBJECT_0);
-  for (int i = 0; i < 100 && FilesInFolder() != 1; ++i) Sleep(100);
-  EXPECT_EQ(FilesInFolder(), 1u) << "the killed write left its temporary file";
-  EXPECT_EQ(Get("hosts"), "old\r\n");
+    TerminateProcess(writer.process.get(), 1);
+    ASSERT_EQ(WaitForSingleObject(writer.process.get(), 30000), WAIT_OBJECT_0);
+    for (int i = 0; i < 100 && FilesInFolder() != 1; ++i) Sleep(100);
+    EXPECT_EQ(FilesInFolder(), 1u) << "the killed write left its temporary file";
+    EXPECT_EQ(Get("hosts"), "old\r\n");
+  }
 }
 
 // What a power cut left (not held, not written for long) goes with the next
-// write into the folder; a running write's file and other names stay.
+// write into the folder; a running write's file, a replaced target parked
+// beside its replacement and other names stay.
 TEST_F(Win32FileSystemTest, AWriteRemovesOnlyAbandonedTemporaryFiles) {
-  const auto writtenLongAgo = [this](const std::string& name) {
-    const UniqueHandle file(CreateFileA(Path(name).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
-                                        OPEN_EXISTING, 0, nullptr));
-    FILETIME now{};
-    GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER time{{now.dwLowDateTime, now.dwHighDateTime}};
-    time.QuadPart -= 2ull * 3600 * 10'000'000;  // two hours
-    const FILETIME then{time.LowPart, time.HighPart};
-    EXPECT_TRUE(SetFileTime(file.get(), nullptr, nullptr, &then)) << name;
-  };
   Put("hosts", "old\r\n");
   const char* const abandoned = "~vantrel-0123456789ab.tmp";
   const char* const held = "~vantrel-fedcba987654.tmp";
   const char* const recent = "~vantrel-00000000000a.tmp";
+  const char* const parked = "~vantrel-0123456789ac.tmp.old";
   const char* const other = "~vantrel-left.tmp";
-  for (const char* name : {abandoned, held, recent, other}) Put(name, "left over");
-  for (const char* name : {abandoned, held, other}) writtenLongAgo(name);
+  for (const char* name : {abandoned, held, recent, parked, other}) Put(name, "left over");
+  for (const char* name : {abandoned, held, parked, other})
+    testing::SetLastWritten(Path(name), -std::chrono::hours(2));
   const UniqueHandle runningWrite = Hold(held, GENERIC_WRITE | DELETE, 0);
 
   ASSERT_TRUE(WriteFileSafely(files, Path("hosts"), "new\r\n"));
   EXPECT_EQ(Get("hosts"), "new\r\n");
   EXPECT_FALSE(fs::exists(Path(abandoned)));
-  for (const char* name : {held, recent, other}) EXPECT_TRUE(fs::exists(Path(name))) << name;
-  EXPECT_EQ(FilesInFolder(), 4u);
+  for (const char* name : {held, recent, parked, other}) EXPECT_TRUE(fs::exists(Path(name))) << name;
+  EXPECT_EQ(FilesInFolder(), 5u);
+}
+
+// The real calls on a file system whose clock is `skew` off the local one:
+// what a replace puts in place carries that clock's time, as the files that
+// were there before do.
+class SkewedClockFileApi : public WindowsFileApi {
+ public:
+  std::chrono::seconds skew{0};
+  DWORD Replace(const wchar_t* target, const wchar_t* replacement, const wchar_t* backup) override {
+    return Stamped(WindowsFileApi::Replace(target, replacement, backup), target);
+  }
+  DWORD Move(const wchar_t* from, const wchar_t* to) override {
+    return Stamped(WindowsFileApi::Move(from, to), to);
+  }
+
+ private:
+  DWORD Stamped(DWORD code, const wchar_t* target) const {
+    if (code == ERROR_SUCCESS) testing::SetLastWritten(Utf8FromWide(target), skew);
+    return code;
+  }
+};
+
+// Whichever way the file system's clock is off the local one, the sweep
+// judges a file's age on the file system's clock alone: another write's file,
+// closed a few seconds ago while that write takes its target's place, stays;
+// one abandoned long ago goes.
+TEST_F(Win32FileSystemTest, AClockOffTheFileSystemsNeverMakesAWriteRemoveAnothersFile) {
+  constexpr std::chrono::seconds kTwoHours = std::chrono::hours(2);
+  for (const std::chrono::seconds skew : {-kTwoHours, std::chrono::seconds(0), kTwoHours}) {
+    SCOPED_TRACE("file system clock off by " + std::to_string(skew.count()) + " s");
+    Put("hosts", "old\r\n");
+    const char* const running = "~vantrel-0123456789ab.tmp";
+    const char* const abandoned = "~vantrel-0123456789ac.tmp";
+    Put(running, "another write's new bytes");
+    Put(abandoned, "left over");
+    testing::SetLastWritten(Path(running), skew - std::chrono::seconds(3));
+    testing::SetLastWritten(Path(abandoned), skew - std::chrono::minutes(10));
+
+    SkewedClockFileApi api;
+    api.skew = skew;
+    SteadyRetryClock clock;
+    Win32FileSystem skewed(api, clock);
+    ASSERT_TRUE(WriteFileSafely(skewed, Path("hosts"), "new\r\n"));
+    EXPECT_EQ(Get("hosts"), "new\r\n");
+    EXPECT_TRUE(fs::exists(Path(running))) << "another write's file was removed";
+    EXPECT_FALSE(fs::exists(Path(abandoned))) << "a file abandoned long ago stayed";
+    fs::remove(Path(running));
+    fs::remove(Path(abandoned));
+  }
 }
 
 TEST_F(Win32FileSystemTest, AnExclusiveOpenSharesNothingAndCopiesExactly) {

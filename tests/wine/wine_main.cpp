@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments = vantrel::win32::ProgramArguments();
   if (arguments.size() == 5 && arguments[1] == testing::kHoldFileSwitch)
     return testing::HoldFileThenExit(arguments[2], arguments[3], arguments[4]);
-  if (arguments.size() == 4 && arguments[1] == testing::kWriteUntilKilledSwitch)
-    return testing::WriteUntilKilled(arguments[2], arguments[3]);
+  if (arguments.size() == 5 && arguments[1] == testing::kWriteUntilKilledSwitch)
+    return testing::WriteUntilKilled(arguments[2], arguments[3], arguments[4]);
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   ::testing::InitGoogleTest(&argc, argv);

@@ -1,9 +1,13 @@
 #pragma once
-// The other program of the killed-write test: this test executable started
-// once more, in the middle of a large safe write when it is killed.
+// The other program of the killed-write tests: this test executable started
+// once more, in the middle of a safe write when it is killed, either right
+// after its temporary file was created or half-way through a large write.
 #include <windows.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/safe_write.h"
 #include "win32/handles.h"
@@ -13,18 +17,40 @@
 namespace vantrel::win32::testing {
 
 constexpr const char* kWriteUntilKilledSwitch = "--write-until-killed";
+constexpr const char* kKilledWhenCreated = "created";
+constexpr const char* kKilledHalfWritten = "half-written";
 
 // The writer's side, run from main: writes 64 MB of new content for
-// `target`, sets the event `halfWritten` half-way and waits there to be killed.
-inline int WriteUntilKilled(const std::string& target, const std::string& halfWritten) {
-  const UniqueHandle event(OpenEventW(EVENT_MODIFY_STATE, FALSE, WideFromUtf8(halfWritten).c_str()));
+// `target`, sets the event `reached` at `stage` (kKilledWhenCreated: the
+// moment the temporary file exists; kKilledHalfWritten: after 32 MB) and
+// waits there to be killed.
+inline int WriteUntilKilled(const std::string& target, const std::string& reached,
+                            const std::string& stage) {
+  const UniqueHandle event(OpenEventW(EVENT_MODIFY_STATE, FALSE, WideFromUtf8(reached).c_str()));
   if (!event) return 1;
-  Win32FileSystem files;
+  const auto waitHere = [&] {
+    SetEvent(event.get());
+    Sleep(INFINITE);
+  };
+  // Stops as soon as the file system has handed the temporary file over.
+  class StoppingAtCreation : public Win32FileSystem {
+   public:
+    explicit StoppingAtCreation(std::function<void()> stop) : stop_(std::move(stop)) {}
+    std::unique_ptr<WritableFile> CreateTemporary(const std::string& path,
+                                                  std::string& error) override {
+      auto file = Win32FileSystem::CreateTemporary(path, error);
+      if (file && stop_) stop_();
+      return file;
+    }
+
+   private:
+    std::function<void()> stop_;
+  };
+  StoppingAtCreation files(stage == kKilledWhenCreated ? std::function<void()>(waitHere) : nullptr);
   const std::string block(32u << 20, 'n');
   (void)WriteFileSafely(files, target, [&](WritableFile& file) {
     if (file.Write(block.data(), block.size()) != block.size()) return false;
-    SetEvent(event.get());
-    Sleep(INFINITE);
+    waitHere();
     return file.Write(block.data(), block.size()) == block.size();
   });
   return 1;
