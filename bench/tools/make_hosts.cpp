@@ -1,9 +1,11 @@
 // Writes a realistic hosts file of a given number of lines, always the same
-// bytes for the same count: make_hosts <lines> <output path>
+// bytes for the same count: make_hosts <lines> <output path>. The text goes
+// out in pieces, so any size fits in little memory.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "support/hosts_generator.h"
 
@@ -13,13 +15,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::size_t lines = std::strtoull(argv[1], nullptr, 10);
-  const std::string text = vantrel::bench::HostsGenerator().Generate(lines);
   std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  std::size_t bytes = 0;
+  vantrel::bench::HostsGenerator().Stream(lines, [&](std::string_view piece) {
+    out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    bytes += piece.size();
+  });
   if (!out.flush()) {
     std::fprintf(stderr, "cannot write %s\n", argv[2]);
     return 1;
   }
-  std::printf("%zu lines, %zu bytes -> %s\n", lines, text.size(), argv[2]);
+  std::printf("%zu lines, %zu bytes -> %s\n", lines, bytes, argv[2]);
   return 0;
 }

@@ -8,6 +8,8 @@
 #include <psapi.h>
 
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/tform1.h"
 #include "support/fake_platform.h"
@@ -28,6 +30,15 @@ inline std::size_t CommittedBytes() {
   K32GetProcessMemoryInfo(GetCurrentProcess(),
                           reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters));
   return counters.PagefileUsage;
+}
+
+// The panel item whose click runs `handler`.
+inline GroupItem& ItemOf(TForm1& form, ItemHandler handler) {
+  for (auto& group : form.RzGroupBar1.Groups())
+    for (auto& item : group.Items())
+      if (item.OnClick() == handler) return item;
+  std::fprintf(stderr, "no such item\n");
+  std::exit(1);
 }
 
 // The program as it runs, shown and with its start-up done.

@@ -48,14 +48,7 @@ class TimingUserInterface : public vantrel::win32::Win32UserInterface {
   }
 };
 
-
-vantrel::GroupItem& ItemOf(vantrel::TForm1& form, vantrel::ItemHandler handler) {
-  for (auto& group : form.RzGroupBar1.Groups())
-    for (auto& item : group.Items())
-      if (item.OnClick() == handler) return item;
-  std::fprintf(stderr, "no such item\n");
-  std::exit(1);
-}
+using vantrel::bench::ItemOf;
 
 }  // namespace
 

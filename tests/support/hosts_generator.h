@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantrel::bench {
@@ -18,22 +19,45 @@ class HostsGenerator {
   std::string Generate(std::size_t lineCount) {
     std::string text;
     text.reserve(lineCount * 34);
+    Produce(lineCount, text, [](std::string&) {});
+    return text;
+  }
+
+  // The same bytes as Generate, handed to write(std::string_view) in pieces
+  // of about a megabyte: a file larger than the writer's memory allows.
+  template <class Write>
+  void Stream(std::size_t lineCount, Write&& write) {
+    constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+    std::string piece;
+    piece.reserve(kPieceBytes + 4096);
+    Produce(lineCount, piece, [&write](std::string& text) {
+      if (text.size() < kPieceBytes) return;
+      write(std::string_view(text));
+      text.clear();
+    });
+    if (!piece.empty()) write(std::string_view(piece));
+  }
+
+ private:
+  // Appends the lines to `text`, calling afterLine(text) after each entry
+  // line.
+  template <class AfterLine>
+  void Produce(std::size_t lineCount, std::string& text, AfterLine&& afterLine) {
     const char* header[] = {"# Generated hosts file for benchmarks",
                             "# Localhost and blocked advertising servers", "#", ""};
     std::size_t line = 0;
     for (const char* h : header) {
-      if (line++ == lineCount) return text;
+      if (line++ == lineCount) return;
       text += h;
       text += "\r\n";
     }
     for (; line < lineCount; ++line) {
       AppendLine(text);
       text += Below(10) < 7 ? "\r\n" : "\n";
+      afterLine(text);
     }
-    return text;
   }
 
- private:
   std::uint64_t Next() {  // xorshift64*: fixed across compilers and libraries
     state_ ^= state_ >> 12;
     state_ ^= state_ << 25;
