@@ -9,14 +9,7 @@
 # of the x86_64 one.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-edition=${VANTREL_EDITION:-win64}
-case "$edition" in
-  win64 | win32) ;;
-  *)
-    echo "VANTREL_EDITION is win64 (the default) or win32, not '$edition'" >&2
-    exit 2
-    ;;
-esac
+source scripts/edition.sh
 scripts/setup.sh
 jobs=$(nproc)
 cmake --preset native >/dev/null

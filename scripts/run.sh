@@ -7,14 +7,7 @@
 # VANTREL_EDITION=win32 runs the i686 edition instead of the x86_64 one.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-edition=${VANTREL_EDITION:-win64}
-case "$edition" in
-  win64 | win32) ;;
-  *)
-    echo "VANTREL_EDITION is win64 (the default) or win32, not '$edition'" >&2
-    exit 2
-    ;;
-esac
+source scripts/edition.sh
 scripts/setup.sh
 cmake --preset "$edition" >/dev/null
 cmake --build --preset "$edition" -j"$(nproc)" --target Vantrel
