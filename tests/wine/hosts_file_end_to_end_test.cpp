@@ -15,6 +15,10 @@
 namespace vantrel::win32::testing {
 namespace {
 
+constexpr const char* kWrittenAndProtected =
+    "Windows Hosts File written and protected.\r\nYou may need to restart you pc in order to "
+    "apply the changes to your system.";
+
 class HostsFileCommandsEndToEnd : public HostsFileEndToEndTest {
  protected:
   void Click(std::size_t item) {
@@ -94,9 +98,7 @@ TEST_F(HostsFileCommandsEndToEnd, AParkedOldHostsFileSurvivesTheNextWrite) {
   form().Entries().Append("127.0.0.1", "localhost");
   ClickWrite();
   ASSERT_EQ(ui->messages.size(), 1u);
-  EXPECT_EQ(ui->messages[0].text,
-            "Windows Hosts File written and protected.\r\nYou may need to restart you pc in order "
-            "to apply the changes to your system.");
+  EXPECT_EQ(ui->messages[0].text, kWrittenAndProtected);
   EXPECT_EQ(ReadBytes(hostsPath), "127.0.0.1 localhost\r\n");
   EXPECT_EQ(ReadBytes(parked), "10.0.0.1 old.example\r\n") << "the old hosts file is gone";
   EXPECT_EQ(GetFileAttributesW(WideFromUtf8(unplaced).c_str()), INVALID_FILE_ATTRIBUTES)
@@ -135,9 +137,7 @@ TEST_F(HostsFileCommandsEndToEnd, AHostsFileHeldForAMomentIsWrittenAndProtected)
     ClickWrite();
   }
   ASSERT_EQ(ui->messages.size(), 1u);
-  EXPECT_EQ(ui->messages[0].text,
-            "Windows Hosts File written and protected.\r\nYou may need to restart you pc in order "
-            "to apply the changes to your system.");
+  EXPECT_EQ(ui->messages[0].text, kWrittenAndProtected);
   EXPECT_EQ(ReadBytes(hostsPath), "127.0.0.1 localhost\r\n");
   EXPECT_TRUE(Attributes() & FILE_ATTRIBUTE_READONLY);
   EXPECT_EQ(Status(), "PROTECTED");
