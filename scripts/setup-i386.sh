@@ -186,10 +186,10 @@ as_root() {
 package_major() { # $1: installed or candidate
   if [ "$1" = installed ]; then
     dpkg-query -W -f='${Status} ${Version}\n' "$emulator_package" 2>/dev/null |
-      sed -n 's/^install ok installed \([0-9]*:\)\{0,1\}\([0-9]*\)\..*/\2/p'
+      sed -n 's/^install ok installed \([0-9]*:\)\{0,1\}\([0-9]*\)\..*/\2/p' || true
   else
     apt-cache policy "$emulator_package" 2>/dev/null |
-      sed -n 's/^ *Candidate: \([0-9]*:\)\{0,1\}\([0-9]*\)\..*/\2/p'
+      sed -n 's/^ *Candidate: \([0-9]*:\)\{0,1\}\([0-9]*\)\..*/\2/p' || true
   fi
 }
 
@@ -314,6 +314,8 @@ undo() {
 }
 
 main() {
+  set -E
+  trap 'echo "setup: failed: $BASH_COMMAND (line $LINENO of ${BASH_SOURCE[0]})" >&2' ERR
   trap undo EXIT
   trap 'exit 130' INT
   trap 'exit 143' TERM

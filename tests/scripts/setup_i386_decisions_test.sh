@@ -43,6 +43,12 @@ for said in "qemu-i386 version 10.0.2 (Debian 1:10.0.2+ds-2+deb13u1~bpo12+1)=10"
 done
 check "emulator version of a missing file" "" "$(emulator_major "$scratch/missing")"
 
+# A package that is not installed has no version, and asking is no failure.
+if command -v dpkg-query >/dev/null; then
+  version=$(emulator_package=vantrel-no-such-package package_major installed) || version="(failed: $?)"
+  check "installed version of a package that is not installed" "" "$version"
+fi
+
 # --- The stand-in machine. ---
 noexec=""          # folders mounted noexec, space-separated
 kernel_runs_i386=no
