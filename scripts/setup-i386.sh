@@ -193,7 +193,8 @@ package_major() { # $1: installed or candidate
   fi
 }
 
-suite_known() { apt-cache policy | grep -q "n=$1,"; }
+# (Read whole: with pipefail, a reader that stops early fails the pipe.)
+suite_known() { [[ $(apt-cache policy) == *"n=$1,"* ]]; }
 
 # Adds the release's backports suite as an apt source, from the mirror of the
 # release's own packages. Until the emulator is installed from it, it is
@@ -202,7 +203,7 @@ suite_known() { apt-cache policy | grep -q "n=$1,"; }
 added_source=
 add_backports_source() {
   local suite=$1 codename=$2 mirror keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-  mirror=$(apt-cache policy | awk -v suite="$codename/main" '$3 == suite { print $2; exit }')
+  mirror=$(apt-cache policy | awk -v suite="$codename/main" '$3 == suite && !found++ { print $2 }')
   [ -n "$mirror" ] || fail "no apt source for $codename found, so no $suite either"
   added_source=/etc/apt/sources.list.d/vantrel-$suite.sources
   {
@@ -290,7 +291,7 @@ register_emulator() {
 
   run_probe "$probe_folder" i386
   if [ "$ran_status" -ne 42 ]; then
-    fail "a 32-bit program still does not run (status $ran_status: $ran_said)"
+    fail "a 32-bit program still does not run (status $ran_status: ${ran_said:-no message})"
   fi
   registered_entry=
   mounted_binfmt=
