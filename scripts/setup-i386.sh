@@ -167,7 +167,7 @@ decide() {
     decision=refused
   elif ((${#emulators[@]})); then
     decision="emulator-fails"
-    detail="the i386 emulator registered before (${emulators[*]}) does not run a 32-bit program (status $ran_status: $ran_said)"
+    detail="the i386 emulator registered before (${emulators[*]}) does not run a 32-bit program (status $ran_status: ${ran_said:-no message})"
   else
     detail="a 32-bit program ended with status $ran_status (${ran_said:-no message}), which is neither running nor the kernel's refusal"
   fi
