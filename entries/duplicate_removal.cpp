@@ -62,7 +62,7 @@ SortKeyBlock MakeSortKeys(const EntryList& entries, const Collation& collation, 
 
 void AppendKey(std::string& key, std::string_view targetIP, std::string_view sourceDomain) {
   key.append(targetIP);
-  key.push_back('=');
+  key.push_back(kKeySeparator);
   key.append(sourceDomain);
 }
 
@@ -118,12 +118,12 @@ KeyList BuildKeyList(const EntryList& entries, const Collation& collation) {
 
 void RebuildFromKeys(EntryList& entries, KeyList& keys) {
   // A key splits back into its row's own two fields unless the target IP
-  // holds a "=". Then, when the rows lie in one text (a list read from one
-  // file, or the result of an earlier removal), the kept rows keep pointing
-  // into it and only their order changes: nothing is copied.
+  // holds the separator. Then, when the rows lie in one text (a list read
+  // from one file, or the result of an earlier removal), the kept rows keep
+  // pointing into it and only their order changes: nothing is copied.
   bool keysSplitIntoTheirRows = true;
   entries.ForEachRow([&keysSplitIntoTheirRows](std::string_view targetIP, std::string_view) {
-    if (targetIP.find('=') != std::string_view::npos) keysSplitIntoTheirRows = false;
+    if (targetIP.find(kKeySeparator) != std::string_view::npos) keysSplitIntoTheirRows = false;
   });
   const std::span<unsigned char> scratch = keys.spare ? keys.spare->Bytes() : std::span<unsigned char>();
   if (keysSplitIntoTheirRows && entries.KeepRowsInOrder(keys.firstRows, scratch)) return;
@@ -135,8 +135,9 @@ void RebuildFromKeys(EntryList& entries, KeyList& keys) {
   std::vector<std::uint32_t> keyLengths;
   keyLengths.reserve(entries.Count());
   entries.ForEachRow([&keyLengths](std::string_view targetIP, std::string_view sourceDomain) {
-    keyLengths.push_back(static_cast<std::uint32_t>(std::min<std::size_t>(
-        UINT32_MAX, targetIP.size() + 1 + sourceDomain.size())));
+    const std::uint64_t length = std::uint64_t{targetIP.size()} + 1 + sourceDomain.size();
+    if (!EntryList::FitsOneText(length)) throw std::length_error("Entry too long");
+    keyLengths.push_back(static_cast<std::uint32_t>(length));
   });
   std::vector<std::size_t> keyEnds;
   keyEnds.reserve(keys.Count());
@@ -145,7 +146,7 @@ void RebuildFromKeys(EntryList& entries, KeyList& keys) {
     textBytes += keyLengths[row];
     keyEnds.push_back(textBytes);
   }
-  if (textBytes > UINT32_MAX) throw std::length_error("Entries too long");
+  if (!EntryList::FitsOneText(textBytes)) throw std::length_error("Entries too long");
   std::string text(textBytes, '\0');
   SplitInTwoHalves(keys.Count(), [&](int, std::size_t begin, std::size_t end) {
     std::string key;
@@ -158,12 +159,12 @@ void RebuildFromKeys(EntryList& entries, KeyList& keys) {
   });
 
   EntryList rebuilt;
-  rebuilt.AdoptRows(std::move(text), keys.Count(), [&keyEnds](std::string_view kept, auto&& append) {
+  rebuilt.AdoptRows(std::move(text), {.rows = keys.Count()}, [&keyEnds](std::string_view kept, auto&& add) {
     std::size_t begin = 0;
     for (const std::size_t end : keyEnds) {
       const std::string_view key = kept.substr(begin, end - begin);
-      const std::size_t equals = key.find('=');
-      append(key.substr(0, equals), key.substr(equals + 1));
+      const std::size_t separator = key.find(kKeySeparator);
+      add(key.substr(0, separator), key.substr(separator + 1));
       begin = end;
     }
   });

@@ -24,7 +24,10 @@ struct KeyList {
   std::size_t Count() const { return firstRows.size(); }
 };
 
-// Appends the key of a row to `key`.
+// What joins a row's two fields into its key.
+inline constexpr char kKeySeparator = '=';
+
+// Appends the key of a row to `key`: target IP, kKeySeparator, source domain.
 void AppendKey(std::string& key, std::string_view targetIP, std::string_view sourceDomain);
 
 // Groups the rows by their keys: one sort key per row, a sort of those keys,
@@ -33,7 +36,7 @@ void AppendKey(std::string& key, std::string_view targetIP, std::string_view sou
 KeyList BuildKeyList(const EntryList& entries, const Collation& collation);
 
 // Replaces the rows with one row per key of the key list, in its order, split
-// at the key's first "=", in one bulk change; no row is selected afterwards.
+// at the key's first separator, in one bulk change; no row is selected afterwards.
 // The new rows are made aside first: when memory runs out, the list and its
 // selection stay as they were. The key list's spare memory is used up.
 void RebuildFromKeys(EntryList& entries, KeyList& keys);

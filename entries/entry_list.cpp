@@ -10,12 +10,15 @@
 
 
 namespace vantrel {
-namespace {
 
-// Row fields are addressed by 32-bit offsets into their text.
-constexpr std::size_t kMaxTextSize = UINT32_MAX;
+static_assert(EntryList::kMaxTextBytes == std::numeric_limits<std::uint32_t>::max(),
+              "the largest text is the one whose every byte a RowRef offset reaches");
 
-}  // namespace
+#if !defined(NDEBUG) || defined(VANTREL_CHECK_INVARIANTS)
+void EntryList::Checked(std::size_t firstNewRow) const { CheckInvariantsFrom(firstNewRow); }
+#else
+void EntryList::Checked(std::size_t) const {}
+#endif
 
 void EntryList::Changed() {
   if (updateDepth_ == 0 && onChanged_) onChanged_();
@@ -30,23 +33,24 @@ void EntryList::Clear() {
   texts_.clear();
   segments_.clear();
   arena_ = SIZE_MAX;
-  adopted_ = SIZE_MAX;
   rows_.clear();
   selected_.clear();
+  Checked(0);
   Changed();
 }
 
 void EntryList::Reserve(std::size_t rows, std::size_t textBytes) {
   rows_.reserve(rows_.size() + rows);
   selected_.reserve(selected_.size() + rows);
-  if (textBytes > 0 && textBytes < kMaxTextSize) {
+  if (textBytes > 0 && FitsOneText(textBytes)) {
     if (arena_ == SIZE_MAX || arena_ != texts_.size() - 1) {
       texts_.push_back(std::make_unique<std::string>());
       arena_ = texts_.size() - 1;
     }
     std::string& arena = *texts_[arena_];
-    arena.reserve(std::min(kMaxTextSize, arena.size() + textBytes));
+    arena.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(kMaxTextBytes, arena.size() + textBytes)));
   }
+  Checked(rows_.size());
 }
 
 void EntryList::DropRowsFrom(std::size_t count) {
@@ -54,11 +58,12 @@ void EntryList::DropRowsFrom(std::size_t count) {
   rows_.resize(count);  // shrinking: nothing is allocated
   selected_.resize(count);
   while (!segments_.empty() && segments_.back().firstRow >= count) segments_.pop_back();
-  const bool adoptedIsLast = adopted_ != SIZE_MAX && adopted_ + 1 == texts_.size();
-  if (adoptedIsLast && (segments_.empty() || segments_.back().text != adopted_)) {
+  // The texts that only the dropped rows used go, an arena among them.
+  while (!texts_.empty() && (segments_.empty() || segments_.back().text + 1 < texts_.size())) {
+    if (arena_ + 1 == texts_.size()) arena_ = SIZE_MAX;
     texts_.pop_back();
-    adopted_ = SIZE_MAX;
   }
+  Checked(count);
   Changed();
 }
 
@@ -92,16 +97,19 @@ void EntryList::PrepareOneMoreRow(std::size_t text) {
 
 void EntryList::AddRow(std::size_t text, const RowRef& row) {
   // Nothing here allocates: PrepareOneMoreRow made the room.
-  if (segments_.empty() || segments_.back().text != text) {
-    if (!segments_.empty() && segments_.back().firstRow == rows_.size()) {
-      segments_.back().text = text;  // the previous segment got no rows
-    } else {
-      segments_.push_back({rows_.size(), text});
-    }
-  }
+  if (segments_.empty() || segments_.back().text != text) segments_.push_back({rows_.size(), text});
   rows_.push_back(row);
   selected_.push_back(0);
+  Checked(rows_.size() - 1);
   Changed();
+}
+
+void EntryList::DropUnusedArena() noexcept {
+  const bool lastIsUnused = !texts_.empty() && (segments_.empty() || segments_.back().text + 1 < texts_.size());
+  if (lastIsUnused && arena_ + 1 == texts_.size()) {
+    texts_.pop_back();
+    arena_ = SIZE_MAX;
+  }
 }
 
 void EntryList::Append(std::string_view targetIP, std::string_view sourceDomain) {
@@ -118,17 +126,18 @@ void EntryList::Append(std::string_view targetIP, std::string_view sourceDomain)
     return;
   }
   const std::size_t length = targetIP.size() + sourceDomain.size();
-  if (length > kMaxTextSize) throw std::length_error("Entry too long");
-  if (arena_ == SIZE_MAX || arena_ != texts_.size() - 1 ||
-      texts_[arena_]->size() + length > kMaxTextSize) {
-    // An arena that stays empty when memory runs out below is harmless: the
-    // next row goes there.
+  if (!FitsOneText(length)) throw std::length_error("Entry too long");
+  if (arena_ == SIZE_MAX || arena_ != texts_.size() - 1 || !FitsOneText(texts_[arena_]->size() + length)) {
+    // An arena that stays empty when memory runs out below is harmless: it
+    // is the last text, and the next row goes there.
+    DropUnusedArena();
     texts_.push_back(std::make_unique<std::string>());
     arena_ = texts_.size() - 1;
   }
   std::string& arena = *texts_[arena_];
   if (arena.capacity() - arena.size() < length)
-    arena.reserve(std::min(kMaxTextSize, std::max(arena.size() + length, 2 * arena.capacity())));
+    arena.reserve(static_cast<std::size_t>(
+        std::min<std::uint64_t>(kMaxTextBytes, std::max(arena.size() + length, 2 * arena.capacity()))));
   PrepareOneMoreRow(arena_);
 
   const auto ipOffset = static_cast<std::uint32_t>(arena.size());
@@ -147,6 +156,7 @@ void EntryList::AppendRows(EntryList&& rows) {
   rows_.reserve(rows_.size() + rows.rows_.size());
   selected_.reserve(selected_.size() + rows.selected_.size());
 
+  DropUnusedArena();  // the new texts come after it
   const std::size_t firstText = texts_.size(), firstRow = rows_.size();
   for (std::unique_ptr<std::string>& text : rows.texts_) texts_.push_back(std::move(text));
   for (const Segment& segment : rows.segments_)
@@ -156,6 +166,7 @@ void EntryList::AppendRows(EntryList&& rows) {
   // Typed rows go on into the arena of the new rows, now the last text.
   arena_ = rows.arena_ == SIZE_MAX ? SIZE_MAX : firstText + rows.arena_;
   rows.Clear();
+  Checked(firstRow);
   Changed();
 }
 
@@ -165,8 +176,8 @@ void EntryList::ReplaceRows(EntryList&& rows) noexcept {
   rows_.swap(rows.rows_);
   selected_.swap(rows.selected_);
   std::swap(arena_, rows.arena_);
-  std::swap(adopted_, rows.adopted_);
   rows.Clear();
+  Checked(0);
   Changed();
 }
 
@@ -199,41 +210,30 @@ bool EntryList::KeepRowsInOrder(const std::vector<std::uint32_t>& order, std::sp
   segments_.resize(1);
   segments_.front().firstRow = 0;
   selected_.assign(rows_.size(), 0);
+  Checked(0);
   Changed();
   return true;
 }
 
-void EntryList::FinishAdoptedRows(std::size_t before) {
-  selected_.resize(rows_.size());
-  if (rows_.size() > before && (segments_.empty() || segments_.back().text != adopted_)) {
-    if (!segments_.empty() && segments_.back().firstRow == before)
-      segments_.back().text = adopted_;  // the previous segment got no rows
-    else
-      segments_.push_back({before, adopted_});
+void EntryList::KeepAdoptedText(std::unique_ptr<std::string> text, std::size_t before) {
+  if (rows_.size() > before) {
+    try {
+      texts_.reserve(texts_.size() + 1);
+      segments_.reserve(segments_.size() + 1);
+      selected_.resize(rows_.size());
+    } catch (...) {
+      rows_.resize(before);  // shrinking: nothing is allocated
+      selected_.resize(before);
+      throw;
+    }
+    // Nothing below allocates.
+    DropUnusedArena();
+    segments_.push_back({before, texts_.size()});
+    texts_.push_back(std::move(text));
   }
+  ReleaseSpareRows();
+  Checked(before);
   Changed();
-}
-
-std::string_view EntryList::AdoptText(std::string&& text) {
-  if (text.size() > kMaxTextSize) throw std::length_error("Text too long");
-  texts_.push_back(std::make_unique<std::string>(std::move(text)));
-  adopted_ = texts_.size() - 1;
-  return *texts_.back();
-}
-
-void EntryList::AppendAdopted(std::string_view targetIP, std::string_view sourceDomain) {
-  if (adopted_ == SIZE_MAX) throw std::logic_error("No adopted text");
-  const std::string& text = *texts_[adopted_];
-  const auto inside = [&text](std::string_view field) {
-    return field.data() >= text.data() && field.data() + field.size() <= text.data() + text.size();
-  };
-  if (!inside(targetIP) || !inside(sourceDomain)) throw std::logic_error("Field outside the adopted text");
-  PrepareOneMoreRow(adopted_);
-  const char* base = text.data();
-  AddRow(adopted_, {static_cast<std::uint32_t>(targetIP.data() - base),
-                    static_cast<std::uint32_t>(targetIP.size()),
-                    static_cast<std::uint32_t>(sourceDomain.data() - base),
-                    static_cast<std::uint32_t>(sourceDomain.size())});
 }
 
 std::size_t EntryList::SegmentOf(std::size_t row) const {
@@ -307,32 +307,60 @@ void EntryList::DeleteSelected() {
   rows_.resize(kept);
   selected_.resize(kept);
   segments_ = std::move(segments);
-  // Freeing the texts no row uses any more is housekeeping: it fails, if at
-  // all, before it changes anything, and then they wait for a later removal.
-  // The removal itself is done and the view must hear of it.
-  try {
-    DropUnusedTexts();
-  } catch (const std::bad_alloc&) {
-  }
+  DropUnusedTexts();
+  Checked(0);
   Changed();
 }
 
-void EntryList::DropUnusedTexts() {
-  std::vector<std::size_t> newIndex(texts_.size(), SIZE_MAX);
-  std::vector<std::unique_ptr<std::string>> texts;
-  texts.reserve(texts_.size());
-  for (const Segment& segment : segments_) newIndex[segment.text] = 0;
-  if (arena_ != SIZE_MAX) newIndex[arena_] = 0;
-  for (std::size_t t = 0; t < texts_.size(); ++t) {
-    if (newIndex[t] == SIZE_MAX) continue;
-    newIndex[t] = texts.size();
-    texts.push_back(std::move(texts_[t]));
+void EntryList::DropUnusedTexts() noexcept {
+  // In place, in one pass: the segments name their texts in increasing
+  // order, so each kept text's new number is known when it is reached.
+  const std::size_t count = texts_.size();
+  std::size_t kept = 0, s = 0;
+  std::size_t arena = SIZE_MAX;
+  for (std::size_t t = 0; t < count; ++t) {
+    const bool used = s < segments_.size() && segments_[s].text == t;
+    // The arena stays while it is the last text, where typed rows go on.
+    const bool lastArena = t == arena_ && t + 1 == count;
+    if (!used && !lastArena) continue;
+    if (used) segments_[s++].text = kept;
+    if (t == arena_) arena = kept;
+    if (kept != t) texts_[kept] = std::move(texts_[t]);
+    ++kept;
   }
-  for (Segment& segment : segments_) segment.text = newIndex[segment.text];
-  if (arena_ != SIZE_MAX) arena_ = newIndex[arena_];
-  // An adopted text without rows is gone; rows can no longer be added to it.
-  adopted_ = adopted_ != SIZE_MAX ? newIndex[adopted_] : SIZE_MAX;
-  texts_ = std::move(texts);
+  texts_.erase(texts_.begin() + static_cast<std::ptrdiff_t>(kept), texts_.end());
+  arena_ = arena;
+}
+
+void EntryList::CheckInvariantsFrom(std::size_t firstNewRow) const {
+  const auto broken = [](const char* rule) { throw std::logic_error(std::string("EntryList: ") + rule); };
+  if (selected_.size() != rows_.size()) broken("one selected flag per row");
+  if (segments_.empty() != rows_.empty()) broken("segments exactly when there are rows");
+  if (!segments_.empty() && segments_.front().firstRow != 0) broken("the first segment starts at row 0");
+  for (std::size_t s = 0; s < segments_.size(); ++s) {
+    const Segment& segment = segments_[s];
+    const std::size_t end = s + 1 < segments_.size() ? segments_[s + 1].firstRow : rows_.size();
+    if (segment.firstRow >= end) broken("every segment holds a row");
+    if (segment.text >= texts_.size()) broken("a segment names a text");
+    if (s > 0 && segment.text <= segments_[s - 1].text) broken("segments name their texts in increasing order");
+    const std::string& text = *texts_[segment.text];
+    for (std::size_t row = std::max(segment.firstRow, firstNewRow); row < end; ++row) {
+      const RowRef& ref = rows_[row];
+      if (std::uint64_t{ref.ipOffset} + ref.ipLength > text.size() ||
+          std::uint64_t{ref.domainOffset} + ref.domainLength > text.size())
+        broken("a row's fields lie inside its text");
+      if (selected_[row] > 1) broken("a selected flag is 0 or 1");
+    }
+  }
+  for (const auto& text : texts_)
+    if (!text || !FitsOneText(text->size())) broken("a text holds at most kMaxTextBytes");
+  if (arena_ != SIZE_MAX && arena_ >= texts_.size()) broken("the arena is a text");
+  // The texts the segments name, in increasing order, are every text but an
+  // unused arena at the end.
+  const std::size_t used = segments_.empty() ? 0 : segments_.back().text + 1;
+  if (segments_.size() != used) broken("every text but the last is used by a segment");
+  if (texts_.size() > used + 1 || (texts_.size() == used + 1 && arena_ != used))
+    broken("a text no segment uses is the arena, the last text");
 }
 
 EntryCountText::EntryCountText(std::size_t count) noexcept {

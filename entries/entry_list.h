@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,18 +24,46 @@ class EntryList {
   // bracket closes: the view redraws from the rows as they are then.
   void SetOnChanged(std::function<void()> onChanged) { onChanged_ = std::move(onChanged); }
 
-  void Clear();
-  // Appends a row, copying its text. Either the row is added or, when memory
-  // runs out, the list stays as it was.
-  void Append(std::string_view targetIP, std::string_view sourceDomain);
+  // Row fields are addressed by 32-bit offsets into their text (RowRef), so
+  // one text holds at most this many bytes: a field may end at the text's
+  // very end, an offset of UINT32_MAX.
+  static constexpr std::uint64_t kMaxTextBytes = UINT32_MAX;
+  static constexpr bool FitsOneText(std::uint64_t bytes) { return bytes <= kMaxTextBytes; }
 
+  void Clear();
+
+  // The ways rows come in. Each adds all its rows or, when memory runs out,
+  // leaves the list as it was.
+  //
+  // One row, its text copied.
+  void Append(std::string_view targetIP, std::string_view sourceDomain);
   // Room for `rows` more rows holding `textBytes` bytes of copied text, so
   // that appending them grows nothing step by step.
   void Reserve(std::size_t rows, std::size_t textBytes);
 
+  // How AdoptRows reads a text: the rows of its part before `cut`, in room
+  // for `rows` rows, and, when `cut` lies inside the text, at the same time on
+  // a second thread those of the rest, in room for `rowsAfterCut`.
+  struct AdoptRoom {
+    std::size_t rows = 0;
+    std::size_t cut = SIZE_MAX;
+    std::size_t rowsAfterCut = 0;
+  };
+  // Takes over a whole text, whose bytes then stay put, and appends the rows
+  // lying in it, without copying them: split(lines, add) calls
+  // add(targetIP, sourceDomain) once per row of `lines` (the kept text or a
+  // part of it, as `room` says), with views into it, in text order. The rows
+  // are written straight into the room made, without per-row bookkeeping, as
+  // a read of a large file wants; more rows than that make it grow (a part
+  // with more rows than its room is read again, with the rest, on one
+  // thread). The text goes again when no row points into it. Throws
+  // std::length_error, changing nothing, for a text beyond kMaxTextBytes.
+  template <class Split>
+  void AdoptRows(std::string&& text, AdoptRoom room, Split&& split);
+
   // Takes every row of `rows` (built aside, so that a failure while building
-  // them changed nothing here), in one step that cannot fail halfway: the
-  // list either gains them all or stays as it was. `rows` is empty afterwards.
+  // them changed nothing here), in one step that cannot fail halfway. `rows`
+  // is empty afterwards.
   void AppendRows(EntryList&& rows);
   // Puts the rows of `rows` in the place of this list's own, which go; this
   // cannot fail. `rows` is empty afterwards.
@@ -48,17 +77,11 @@ class EntryList {
   // Returns false, changing nothing, when the rows lie in more than one text.
   bool KeepRowsInOrder(const std::vector<std::uint32_t>& order, std::span<unsigned char> scratch = {});
 
-  // Takes over a whole text and appends `rowCount` rows lying in it, in one
-  // go: split(text, append) calls append(targetIP, sourceDomain) once per row
-  // with views into the kept text.
-  template <class Split>
-  void AdoptRows(std::string&& text, std::size_t rowCount, Split&& split) {
-    Reserve(rowCount, 0);
-    const std::string_view kept = AdoptText(std::move(text));
-    split(kept, [this](std::string_view targetIP, std::string_view sourceDomain) {
-      AppendAdopted(targetIP, sourceDomain);
-    });
-  }
+  // Throws std::logic_error naming the first rule of the bookkeeping below
+  // that the list breaks. Builds without NDEBUG, and those made with
+  // VANTREL_CHECK_INVARIANTS (the sanitizer and fuzz builds), run it after
+  // every change of the rows; the tests also call it themselves.
+  void CheckInvariants() const { CheckInvariantsFrom(0); }
 
   std::size_t Count() const { return rows_.size(); }
   HostsEntry Row(std::size_t index) const;
@@ -102,36 +125,26 @@ class EntryList {
   bool Updating() const { return updateDepth_ > 0; }
 
  private:
-  // The hosts text reader hands whole file texts to the list, whose rows
-  // then point into them instead of holding copies.
-  friend void AdoptHostsText(std::string&& text, EntryList& list);
+  // A copying read adds its rows one by one and takes them back itself when
+  // it fails halfway.
   friend void AppendHostsText(std::string_view text, EntryList& list);
 
   // Gives back the room that a generous Reserve left unused, when that is
   // worth a copy of the rows; room never used costs no memory pages.
   void ReleaseSpareRows() noexcept;
   // Takes back the rows from `count` on, which a read that failed halfway
-  // had added, and the text it adopted for them.
+  // had added, and the texts that only they used.
   void DropRowsFrom(std::size_t count);
-  // Takes over a whole text so that rows can point into it: returns the kept
-  // text, whose bytes stay put.
-  std::string_view AdoptText(std::string&& text);
-  // Appends a row whose fields lie inside the text adopted last; the same
-  // all-or-nothing rule as Append.
-  void AppendAdopted(std::string_view targetIP, std::string_view sourceDomain);
-  // Appends the rows that split(kept, add) hands to add(targetIP,
-  // sourceDomain), views into the text adopted last, written straight into
-  // room for about `room` rows: no per-row bookkeeping, as a read of a large
-  // file wants. When memory runs out, the rows added so far stay, and the
-  // caller takes them back with DropRowsFrom.
+
+  // AdoptRows' steps: the rows of a text about to be kept, written into room
+  // made for them (one thread, or two parts at once, which returns false,
+  // adding nothing, when a part had more rows than its room); then the text
+  // kept with them, or let go when none points into it.
   template <class Split>
-  void AppendAdoptedRows(std::size_t room, Split&& split);
-  // The same in two parts that two threads read at once: split(part, kept,
-  // add) hands the first part's rows (part == 0), then the second's, with
-  // room for `room0` and `room1` rows. Returns false, adding nothing, when a
-  // part had more rows than its room.
+  void FillRows(std::string_view kept, std::size_t room, Split& split);
   template <class Split>
-  bool AppendAdoptedRowsInTwoParts(std::size_t room0, std::size_t room1, Split&& split);
+  bool FillRowsInTwoParts(std::string_view kept, const AdoptRoom& room, Split& split);
+  void KeepAdoptedText(std::unique_ptr<std::string> text, std::size_t before);
 
   // Offsets into the text of the row's segment.
   struct RowRef {
@@ -152,9 +165,6 @@ class EntryList {
     return {static_cast<std::uint32_t>(targetIP.data() - text), static_cast<std::uint32_t>(targetIP.size()),
             static_cast<std::uint32_t>(sourceDomain.data() - text), static_cast<std::uint32_t>(sourceDomain.size())};
   }
-  // After rows from `before` on were written into the text adopted last:
-  // their flags and segment, and the change.
-  void FinishAdoptedRows(std::size_t before);
   // The segment that holds `row` (the first one for an empty list).
   std::size_t SegmentOf(std::size_t row) const;
   const std::string& TextOf(std::size_t row) const;
@@ -162,12 +172,37 @@ class EntryList {
   // any allocation, so that adding it cannot fail halfway.
   void PrepareOneMoreRow(std::size_t text);
   void AddRow(std::size_t text, const RowRef& row);
-  void DropUnusedTexts();
+  // Lets the last text go when it is an arena that no row uses, before a
+  // text that rows will use comes after it.
+  void DropUnusedArena() noexcept;
+  // Lets go the texts that no row uses any more, but for the arena while it
+  // is the last text; allocates nothing.
+  void DropUnusedTexts() noexcept;
+  // The rules below, the rows only from `firstNewRow` on (the others were
+  // checked when they came in).
+  void CheckInvariantsFrom(std::size_t firstNewRow) const;
+  // After a change of the rows: CheckInvariantsFrom where the build checks.
+  void Checked(std::size_t firstNewRow) const;
 
+  // The bookkeeping, whose rules CheckInvariants checks:
+  // - rows_ and selected_ have one entry per row; a flag is 0 or 1.
+  // - segments_ cut the rows into runs that each point into one text:
+  //   segments_[s] holds rows [firstRow, next segment's firstRow or the
+  //   end). The first starts at row 0, each holds at least one row, and
+  //   there is none when there are no rows.
+  // - The segments name their texts in increasing order: a text's rows are
+  //   one run, and the texts_ lie in the order of their rows.
+  // - texts_ own the bytes the rows point into, each at most kMaxTextBytes
+  //   (so a RowRef reaches all of it); a text's bytes never move while a row
+  //   points into it, except the arena's, which rows address by offset only.
+  //   Every row's two fields lie inside the text of its segment.
+  // - Every text is used by a segment, except the last one when it is the
+  //   arena (made before the rows it is for, or whose rows were deleted).
+  // - arena_ is SIZE_MAX or a text; Append copies into it while it is the
+  //   last text, and starts a new one otherwise.
   std::vector<std::unique_ptr<std::string>> texts_;
   std::vector<Segment> segments_;
-  std::size_t arena_ = SIZE_MAX;    // the text that copied rows go to, when it is the last
-  std::size_t adopted_ = SIZE_MAX;  // the text adopted last
+  std::size_t arena_ = SIZE_MAX;  // the text that copied rows go to, when it is the last
   using RowVector = std::vector<RowRef, UninitializedAllocator<RowRef>>;
   RowVector rows_;
   std::vector<std::uint8_t> selected_;
@@ -176,14 +211,29 @@ class EntryList {
 };
 
 template <class Split>
-void EntryList::AppendAdoptedRows(std::size_t room, Split&& split) {
+void EntryList::AdoptRows(std::string&& text, AdoptRoom room, Split&& split) {
+  if (!FitsOneText(text.size())) throw std::length_error("Text too long");
+  // Kept aside until its rows are in: a text without rows never joins.
+  auto kept = std::make_unique<std::string>(std::move(text));
   const std::size_t before = rows_.size();
-  const char* const base = texts_.at(adopted_)->data();
-  if (segments_.empty() || segments_.back().text != adopted_) segments_.reserve(segments_.size() + 1);
+  try {
+    if (room.cut >= kept->size() || !FillRowsInTwoParts(*kept, room, split))
+      FillRows(*kept, room.rows + room.rowsAfterCut, split);
+  } catch (...) {
+    rows_.resize(before);  // shrinking: nothing is allocated
+    throw;
+  }
+  KeepAdoptedText(std::move(kept), before);
+}
+
+template <class Split>
+void EntryList::FillRows(std::string_view kept, std::size_t room, Split& split) {
+  const std::size_t before = rows_.size();
+  const char* const base = kept.data();
   rows_.resize(before + std::max<std::size_t>(room, 1));  // left unwritten until a row goes there
   RowRef* next = rows_.data() + before;
   RowRef* limit = rows_.data() + rows_.size();
-  split(std::string_view(*texts_[adopted_]), [&](std::string_view targetIP, std::string_view sourceDomain) {
+  split(kept, [&](std::string_view targetIP, std::string_view sourceDomain) {
     if (next == limit) {  // more lines than counted (lone CRs among LFs)
       const std::size_t used = rows_.size();
       rows_.resize(2 * used);
@@ -193,15 +243,14 @@ void EntryList::AppendAdoptedRows(std::size_t room, Split&& split) {
     *next++ = RefTo(base, targetIP, sourceDomain);
   });
   rows_.resize(static_cast<std::size_t>(next - rows_.data()));  // shrinking: nothing is allocated
-  FinishAdoptedRows(before);
 }
 
 template <class Split>
-bool EntryList::AppendAdoptedRowsInTwoParts(std::size_t room0, std::size_t room1, Split&& split) {
+bool EntryList::FillRowsInTwoParts(std::string_view kept, const AdoptRoom& room, Split& split) {
   const std::size_t before = rows_.size();
-  const char* const base = texts_.at(adopted_)->data();
-  const std::string_view kept(*texts_[adopted_]);
-  if (segments_.empty() || segments_.back().text != adopted_) segments_.reserve(segments_.size() + 1);
+  const char* const base = kept.data();
+  const std::size_t room0 = room.rows, room1 = room.rowsAfterCut;
+  const std::string_view parts[2] = {kept.substr(0, room.cut), kept.substr(room.cut)};
   rows_.resize(before + room0 + room1);  // left unwritten; each thread first touches its own part
   RowRef* const starts[2] = {rows_.data() + before, rows_.data() + before + room0};
   RowRef* const limits[2] = {starts[1], starts[1] + room1};
@@ -209,7 +258,7 @@ bool EntryList::AppendAdoptedRowsInTwoParts(std::size_t room0, std::size_t room1
   bool overflowed[2] = {false, false};
   const auto fill = [&](int part) {
     RowRef* next = starts[part];
-    split(part, kept, [&](std::string_view targetIP, std::string_view sourceDomain) {
+    split(parts[part], [&](std::string_view targetIP, std::string_view sourceDomain) {
       if (next == limits[part]) {
         overflowed[part] = true;
         return;
@@ -225,7 +274,6 @@ bool EntryList::AppendAdoptedRowsInTwoParts(std::size_t room0, std::size_t room1
   }
   if (counts[1] > 0) std::memmove(starts[0] + counts[0], starts[1], counts[1] * sizeof(RowRef));
   rows_.resize(before + counts[0] + counts[1]);  // shrinking: nothing is allocated
-  FinishAdoptedRows(before);
   return true;
 }
 

@@ -1,7 +1,5 @@
 #include "entries/hosts_text_reader.h"
 
-#include <cstdint>
-
 #include "entries/hosts_line_rule.h"
 #include "entries/split_work.h"
 
@@ -37,53 +35,22 @@ void AdoptHostsText(std::string&& text, EntryList& list) {
     text.resize(nul);
     if (text.capacity() > 2 * text.size() + 4096) text.shrink_to_fit();  // let the tail go
   }
-  // Rows address their text with 32-bit offsets; a larger text is copied.
-  if (text.size() >= UINT32_MAX) return AppendHostsText(text, list);
-  // The list keeps the text only when a row points into it; lines before the
-  // first entry (a comment header) need no room either.
-  const char* at = text.data();
-  const char* const end = at + text.size();
-  std::size_t firstEntry = text.size();
-  for (HostsEntryView entry; at != end; at = SkipHostsLineBreak(at, end)) {
-    const char* const lineStart = at;
-    if (ReadHostsLine(at, end, entry)) {
-      firstEntry = static_cast<std::size_t>(lineStart - text.data());
-      break;
-    }
-  }
-  if (firstEntry == text.size()) return;
-  const std::size_t before = list.Count();
-  const std::string_view entries = std::string_view(text).substr(firstEntry);
-  const std::size_t cut = PartCut(entries);
-  const bool twoParts = cut < entries.size();
-  // A large text's two parts are counted at once, on two threads.
-  std::size_t rooms[2] = {0, 0};
-  if (!twoParts) {
-    rooms[0] = RowRoomFor(entries);
+  if (!EntryList::FitsOneText(text.size())) return AppendHostsText(text, list);
+  // A large text's two parts are counted at once, on two threads, and then
+  // read at once.
+  EntryList::AdoptRoom room{.cut = PartCut(text)};
+  if (room.cut == text.size()) {
+    room.rows = RowRoomFor(text);
   } else {
-    SplitInTwoParts(entries.size(), cut, [&](int part, std::size_t begin, std::size_t end) {
-      rooms[part] = RowRoomFor(entries.substr(begin, end - begin));
+    const std::string_view all(text);
+    SplitInTwoParts(text.size(), room.cut, [&](int part, std::size_t begin, std::size_t end) {
+      (part == 0 ? room.rows : room.rowsAfterCut) = RowRoomFor(all.substr(begin, end - begin));
     });
   }
-  list.Reserve(rooms[0] + rooms[1], 0);
-  // A short text moves into the list by copy, so views are taken only then.
-  list.AdoptText(std::move(text));
-  const auto readEntries = [](std::string_view lines, auto& add) {
+  // The list keeps the text only when a row points into it.
+  list.AdoptRows(std::move(text), room, [](std::string_view lines, auto&& add) {
     ForEachHostsEntry(lines, [&add](const HostsEntryView& e) { add(e.targetIP, e.sourceDomain); });
-  };
-  const auto readAll = [&](std::string_view kept, auto&& add) { readEntries(kept.substr(firstEntry), add); };
-  const auto readPart = [&](int part, std::string_view kept, auto&& add) {
-    const std::string_view all = kept.substr(firstEntry);
-    readEntries(part == 0 ? all.substr(0, cut) : all.substr(cut), add);
-  };
-  try {
-    if (!twoParts || !list.AppendAdoptedRowsInTwoParts(rooms[0], rooms[1], readPart))
-      list.AppendAdoptedRows(rooms[0] + rooms[1], readAll);
-  } catch (...) {
-    list.DropRowsFrom(before);  // a read adds all its rows or none
-    throw;
-  }
-  list.ReleaseSpareRows();
+  });
 }
 
 void AppendHostsText(std::string_view text, EntryList& list) {

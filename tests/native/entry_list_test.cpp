@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "entries/hosts_text_reader.h"
 #include "support/allocation_probe.h"
+#include "support/entry_rows.h"
 
 namespace vantrel {
 namespace {
@@ -41,6 +43,21 @@ TEST(EntryCountText, WordsTheCountWithoutMemory) {
     EXPECT_EQ(text.View(), c.text);
     EXPECT_EQ(std::string_view(text.CStr()), c.text);  // ends at a NUL too
   }
+}
+
+// One text holds every byte a row's 32-bit offsets reach: a field may end at
+// offset UINT32_MAX, the end of a text of that many bytes, and no further.
+TEST(EntryList, OneTextHoldsWhatA32BitOffsetReaches) {
+  static_assert(EntryList::kMaxTextBytes == 0xFFFFFFFFu);
+  const struct {
+    std::uint64_t bytes;
+    bool fits;
+  } cases[] = {{0, true},
+               {EntryList::kMaxTextBytes - 1, true},
+               {EntryList::kMaxTextBytes, true},
+               {EntryList::kMaxTextBytes + 1, false},
+               {UINT64_MAX, false}};
+  for (const auto& c : cases) EXPECT_EQ(EntryList::FitsOneText(c.bytes), c.fits) << c.bytes;
 }
 
 TEST(EntryList, KeepsInsertionOrderDuplicatesAndEmptyTargets) {
@@ -211,6 +228,7 @@ TEST(EntryListOutOfMemory, AFailedAppendLeavesTheListAsItWas) {
       }
       const std::size_t expected = failed ? 16 : 17;
       ASSERT_EQ(list.Count(), expected) << adopted << " " << allowed;
+      EXPECT_NO_THROW(list.CheckInvariants()) << adopted << " " << allowed;
       list.SelectAll();
       EXPECT_EQ(list.SelectedCount(), expected);
       EXPECT_EQ(list.Row(15), (HostsEntry{"1.1.1.1", "host15"}));
@@ -264,6 +282,7 @@ TEST(EntryListRowsBuiltAside, AFailedAppendLeavesTheListAsItWas) {
       }
     }
     ASSERT_EQ(list.Count(), failed ? 5u : 6u) << allowed;
+    EXPECT_NO_THROW(list.CheckInvariants()) << allowed;
     EXPECT_TRUE(list.IsSelected(4));
     EXPECT_EQ(list.Row(4), (HostsEntry{"10.0.0.4", "host4"}));
     if (!failed) {
@@ -288,6 +307,103 @@ TEST(EntryListRowsBuiltAside, ReplaceTakesTheNewRowsAndRedrawsOnce) {
   EXPECT_EQ(list.SelectedCount(), 0u);
   list.Append("5.6.7.8", "typed after");
   EXPECT_EQ(list.Row(1), (HostsEntry{"5.6.7.8", "typed after"}));
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// Every way rows come in and go, one after another in every order of three:
+// among them those that leave a text without rows (an arena made before its
+// rows, a file of comments only, the typed rows deleted, a list built aside
+// with room left). After each step the bookkeeping keeps its rules and the
+// rows are the ones expected; typed rows can always follow.
+TEST(EntryListBookkeeping, KeepsItsRulesThroughEveryOrderOfChanges) {
+  using Rows = std::vector<HostsEntry>;
+  struct Step {
+    const char* name;
+    std::function<void(EntryList&, Rows&)> apply;
+  };
+  const std::string comments = "# nothing but a comment, too long for a string's inline room\n";
+  const std::vector<Step> steps = {
+      {"typed",
+       [](EntryList& list, Rows& rows) {
+         list.Append("1.1.1.1", "typed");
+         rows.push_back({"1.1.1.1", "typed"});
+       }},
+      {"room for typed rows", [](EntryList& list, Rows&) { list.Reserve(4, 64); }},
+      {"file read",
+       [](EntryList& list, Rows& rows) {
+         AdoptHostsText("2.2.2.2 read\n# c\n2.2.2.3 read2\n", list);
+         rows.insert(rows.end(), {{"2.2.2.2", "read"}, {"2.2.2.3", "read2"}});
+       }},
+      {"comments read and copied",
+       [&comments](EntryList& list, Rows&) {
+         AdoptHostsText(std::string(comments), list);
+         AppendHostsText(comments, list);
+       }},
+      {"file copied",
+       [](EntryList& list, Rows& rows) {
+         AppendHostsText("3.3.3.3 copied\n", list);
+         rows.push_back({"3.3.3.3", "copied"});
+       }},
+      {"first row deleted",
+       [](EntryList& list, Rows& rows) {
+         if (rows.empty()) return;
+         list.SetSelected(0, true);
+         list.DeleteSelected();
+         rows.erase(rows.begin());
+       }},
+      {"all deleted",
+       [](EntryList& list, Rows& rows) {
+         list.SelectAll();
+         list.DeleteSelected();
+         rows.clear();
+       }},
+      {"merged from aside",
+       [](EntryList& list, Rows& rows) {
+         EntryList aside;
+         aside.Append("4.4.4.4", "aside");
+         AdoptHostsText("4.4.4.5 aside-read\n", aside);
+         aside.Reserve(2, 32);
+         list.AppendRows(std::move(aside));
+         rows.insert(rows.end(), {{"4.4.4.4", "aside"}, {"4.4.4.5", "aside-read"}});
+       }},
+      {"replaced",
+       [](EntryList& list, Rows& rows) {
+         EntryList aside;
+         AdoptHostsText("5.5.5.5 replaced\n", aside);
+         list.ReplaceRows(std::move(aside));
+         rows = {{"5.5.5.5", "replaced"}};
+       }},
+      {"reversed in place",
+       [](EntryList& list, Rows& rows) {
+         std::vector<std::uint32_t> order(rows.size());
+         for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(order.size()) - 1 - i;
+         if (list.KeepRowsInOrder(order)) std::reverse(rows.begin(), rows.end());
+       }},
+  };
+  for (const Step& first : steps) {
+    for (const Step& second : steps) {
+      for (const Step& third : steps) {
+        EntryList list;
+        Rows rows;
+        std::string done;
+        for (const Step* step : {&first, &second, &third}) {
+          step->apply(list, rows);
+          done.append(done.empty() ? "" : ", ").append(step->name);
+          ASSERT_NO_THROW(list.CheckInvariants()) << done;
+          ASSERT_EQ(testing::RowsOf(list), rows) << done;
+        }
+        list.Append("6.6.6.6", "typed last");
+        rows.push_back({"6.6.6.6", "typed last"});
+        ASSERT_NO_THROW(list.CheckInvariants()) << done;
+        ASSERT_EQ(testing::RowsOf(list), rows) << done;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -254,6 +254,7 @@ TEST(AdoptHostsText, LinesBeyondTheRoomMadeGrowTheRowsAllOrNone) {
           failed = true;
         }
       }
+      EXPECT_NO_THROW(list.CheckInvariants()) << adopt << " " << allowed;
       if (failed) {
         ASSERT_EQ(RowsOf(list), (std::vector<HostsEntry>{{"0.0.0.0", "kept"}})) << adopt << " " << allowed;
         list.SelectAll();
