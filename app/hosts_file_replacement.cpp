@@ -1,6 +1,7 @@
 #include "app/hosts_file_replacement.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "app/busy_cursor.h"
 #include "hostsfile/existence.h"
@@ -14,19 +15,35 @@ constexpr const char* kRestartHint =
 
 }  // namespace
 
+HostsFileReplacement HostsFileReplacement::Write(const char* notUnprotected, ContentStep write,
+                                                 const char* done, const char* doneUnprotected) {
+  return {Kind::Write, notUnprotected, std::move(write), done, doneUnprotected};
+}
+
+HostsFileReplacement HostsFileReplacement::Restore(const char* notUnprotected, ContentStep write,
+                                                   const char* done) {
+  return {Kind::Restore, notUnprotected, std::move(write), done, nullptr};
+}
+
+HostsFileReplacement HostsFileReplacement::Create(ContentStep write, const char* done) {
+  return {Kind::Create, nullptr, std::move(write), done, nullptr};
+}
+
 void ReplaceHostsFile(Platform& platform, const std::string& path,
                       const std::function<void()>& refreshStatus,
                       const HostsFileReplacement& replacement) {
-  using Refresh = HostsFileReplacement::Refresh;
+  using Kind = HostsFileReplacement::Kind;
+  const Kind kind = replacement.kind_;
   FileSystem& files = platform.files;
   UserInterface& ui = platform.ui;
 
-  // Without a hosts file the content step creates one: nothing to clear.
+  // Creating never touches a file that is there; without a hosts file the
+  // content step creates one: nothing to clear either way.
   std::optional<std::uint32_t> remembered;
-  if (replacement.protectionNotCleared != nullptr && PathExists(files, path)) {
+  if (kind != Kind::Create && PathExists(files, path)) {
     remembered = UnprotectRemembering(files, path);
     if (!remembered) {
-      ui.ShowError(replacement.protectionNotCleared);
+      ui.ShowError(replacement.notUnprotected_);
       return;
     }
   }
@@ -37,17 +54,17 @@ void ReplaceHostsFile(Platform& platform, const std::string& path,
   };
 
   std::optional<BusyCursor> busy;
-  if (replacement.busyCursor) busy.emplace(ui);
+  if (kind != Kind::Create) busy.emplace(ui);
   std::optional<NotReplaced> notReplaced;
   try {
-    notReplaced = replacement.write();
+    notReplaced = replacement.write_();
   } catch (...) {
     putAttributesBack();
     throw;
   }
   // The wait is over once the content step is: the cursor goes back at once,
-  // unless the status line is to be refreshed while it still shows.
-  if (busy && replacement.refresh != Refresh::BeforeTheCursor) busy->Restore();
+  // except when restoring, whose status line is refreshed while it still shows.
+  if (busy && kind != Kind::Restore) busy->Restore();
   if (notReplaced) {
     putAttributesBack();
     if (busy) busy->Restore();
@@ -55,7 +72,7 @@ void ReplaceHostsFile(Platform& platform, const std::string& path,
       ui.ShowError(notReplaced->text);
     else
       ui.ShowInformation(notReplaced->text);
-    if (replacement.refresh == Refresh::AfterAnyMessage) refreshStatus();
+    if (kind == Kind::Create) refreshStatus();
     return;
   }
 
@@ -63,20 +80,20 @@ void ReplaceHostsFile(Platform& platform, const std::string& path,
   // what the old file said.
   platform.resolverCache.Flush();
   bool protectedAsAsked = true;
-  if (replacement.then == HostsFileReplacement::Then::Protect) {
+  if (kind == Kind::Write) {
     protectedAsAsked = SetReadOnlyFlag(files, path, true);
   } else if (remembered) {
     files.SetAttributes(path, *remembered);  // the refresh below shows what came of it
   }
-  if (replacement.refresh == Refresh::BeforeTheCursor) refreshStatus();
+  if (kind == Kind::Restore) refreshStatus();
   if (busy) busy->Restore();
-  std::string text = protectedAsAsked ? replacement.done : replacement.doneUnprotected;
-  if (replacement.restartHint) text += kRestartHint;
+  std::string text = protectedAsAsked ? replacement.done_ : replacement.doneUnprotected_;
+  if (kind != Kind::Create) text += kRestartHint;
   if (protectedAsAsked)
     ui.ShowInformation(text);
   else
     ui.ShowError(text);
-  if (replacement.refresh != Refresh::BeforeTheCursor) refreshStatus();
+  if (kind != Kind::Restore) refreshStatus();
 }
 
 }  // namespace vantrel

@@ -5,7 +5,8 @@
 // an existing file's attributes are remembered and its protection cleared,
 // the command's content step runs, a failure puts the attributes back, new
 // bytes flush the DNS client's cache, and the status line is refreshed.
-// Each command brings its content step and its texts.
+// Each command describes itself through the one factory of its kind, which
+// asks for exactly what that kind shows; the rest follows from the kind.
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,38 +23,55 @@ struct NotReplaced {
   const char* text;
 };
 
-struct HostsFileReplacement {
-  // What the attributes become once the new bytes are in place.
-  enum class Then {
-    KeepAttributes,  // the set the file had before (none for a new file)
-    Protect,         // the read-only bit set, every other bit as it is
-  };
-  // When the status line is refreshed. Whatever is chosen, it is refreshed
-  // at once when attributes that were cleared cannot be put back, so that
-  // it never claims a protection the file lost.
-  enum class Refresh {
-    BeforeTheCursor,  // once replaced, while the busy cursor still shows
-    AfterTheMessage,  // once replaced, after the message
-    AfterAnyMessage,  // after the message, replaced or not
-  };
+// Puts the new bytes in place: nothing when they are, otherwise why not.
+using ContentStep = std::function<std::optional<NotReplaced>()>;
 
-  // The error shown when an existing file's protection cannot be cleared;
-  // the command then ends before anything is written. Null for a command
-  // that only ever creates a missing file, which never touches one that is
-  // there.
-  const char* protectionNotCleared;
-  bool busyCursor;  // shown while the content step runs
-  // Puts the new bytes in place: nothing when they are, otherwise why not.
-  std::function<std::optional<NotReplaced>()> write;
-  Then then;
-  const char* done;              // the information once the new bytes are in place
-  const char* doneUnprotected;   // the error instead, when Protect fails
-  bool restartHint;              // both end with the hint to restart the computer
-  Refresh refresh;
+class HostsFileReplacement {
+ public:
+  // Writing the list. An existing file's protection is cleared first
+  // (`notUnprotected`, an error, ends the command when it cannot be), the
+  // busy cursor shows while `write` runs, and the file is left protected:
+  // then `done`, or the error `doneUnprotected` when the protection cannot
+  // be set, both with the hint to restart the computer. The status line is
+  // refreshed after the message.
+  static HostsFileReplacement Write(const char* notUnprotected, ContentStep write,
+                                    const char* done, const char* doneUnprotected);
+  // Restoring a backup: the same, except that the file keeps the attribute
+  // set it had (a new one gets none), and the status line is refreshed
+  // before the message, while the busy cursor still shows.
+  static HostsFileReplacement Restore(const char* notUnprotected, ContentStep write,
+                                      const char* done);
+  // Creating the default file where there is none: a file that is there is
+  // never touched, its protection included. No busy cursor and no restart
+  // hint; the status line is refreshed after the message, whatever it says.
+  static HostsFileReplacement Create(ContentStep write, const char* done);
+
+ private:
+  enum class Kind { Write, Restore, Create };
+  HostsFileReplacement(Kind kind, const char* notUnprotected, ContentStep write, const char* done,
+                       const char* doneUnprotected)
+      : kind_(kind),
+        notUnprotected_(notUnprotected),
+        write_(std::move(write)),
+        done_(done),
+        doneUnprotected_(doneUnprotected) {}
+
+  friend void ReplaceHostsFile(Platform& platform, const std::string& path,
+                               const std::function<void()>& refreshStatus,
+                               const HostsFileReplacement& replacement);
+
+  Kind kind_;
+  const char* notUnprotected_;   // null for Create
+  ContentStep write_;
+  const char* done_;
+  const char* doneUnprotected_;  // null but for Write
 };
 
-// Replaces the hosts file at `path` as `replacement` says. A content step
-// that throws has the attributes put back before the exception goes on.
+// Replaces the hosts file at `path` as `replacement` says. Whatever the
+// kind, attributes that were cleared and cannot be put back after a failed
+// (or throwing) content step have the status line refreshed at once, so
+// that it never claims a protection the file lost. A content step that
+// throws has the attributes put back before the exception goes on.
 void ReplaceHostsFile(Platform& platform, const std::string& path,
                       const std::function<void()>& refreshStatus,
                       const HostsFileReplacement& replacement);

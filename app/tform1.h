@@ -12,7 +12,7 @@
 
 namespace vantrel {
 
-struct HostsFileReplacement;
+class HostsFileReplacement;
 
 class TForm1 {
  public:

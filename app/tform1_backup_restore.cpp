@@ -57,21 +57,15 @@ void TForm1::RestoreHostfile(GroupItem*) {
   if (!platform_.ui.Execute(od)) return;
   // An existing hosts file keeps its whole attribute set, whatever the
   // outcome; a missing one is created with normal attributes.
-  ReplaceSystemHostsFile({
-      .protectionNotCleared = "Sorry, we are unable to change the Windows Hosts File protection "
-                              "in order to restore the backup!",
-      .busyCursor = true,
-      .write = [this]() -> std::optional<NotReplaced> {
+  ReplaceSystemHostsFile(HostsFileReplacement::Restore(
+      "Sorry, we are unable to change the Windows Hosts File protection in order to restore the "
+      "backup!",
+      [this]() -> std::optional<NotReplaced> {
         const CopyResult result = CopyFileSafely(platform_.files, od.fileName, HostsFilePath);
         if (result == CopyResult::Copied) return std::nullopt;
         return NotReplaced{NotReplaced::Kind::Error, RestoreFailureText(result)};
       },
-      .then = HostsFileReplacement::Then::KeepAttributes,
-      .done = "Windows Hosts File restored from backup.",
-      .doneUnprotected = nullptr,
-      .restartHint = true,
-      .refresh = HostsFileReplacement::Refresh::BeforeTheCursor,
-  });
+      "Windows Hosts File restored from backup."));
 }
 
 }  // namespace vantrel

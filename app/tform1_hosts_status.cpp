@@ -48,10 +48,8 @@ void TForm1::ProtectHostsFile(GroupItem* sender) {
 void TForm1::CreateNewHostsFile() {
   // Only a missing file is created: one that appeared since the status was
   // shown is not touched, its protection included.
-  ReplaceSystemHostsFile({
-      .protectionNotCleared = nullptr,
-      .busyCursor = false,
-      .write = [this]() -> std::optional<NotReplaced> {
+  ReplaceSystemHostsFile(HostsFileReplacement::Create(
+      [this]() -> std::optional<NotReplaced> {
         switch (CreateDefaultHostsFile(platform_.files, HostsFilePath)) {
           case DefaultHostsResult::Created:
             return std::nullopt;
@@ -63,12 +61,7 @@ void TForm1::CreateNewHostsFile() {
         }
         return NotReplaced{NotReplaced::Kind::Error, "Sorry, we are unable to create a new hosts file!"};
       },
-      .then = HostsFileReplacement::Then::KeepAttributes,
-      .done = "New Default Hosts File created.",
-      .doneUnprotected = nullptr,
-      .restartHint = false,
-      .refresh = HostsFileReplacement::Refresh::AfterAnyMessage,
-  });
+      "New Default Hosts File created."));
 }
 
 void TForm1::ReplaceSystemHostsFile(const HostsFileReplacement& replacement) {

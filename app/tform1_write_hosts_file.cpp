@@ -29,20 +29,15 @@ void TForm1::WriteWindowsHostsFile(GroupItem*) {
     return;
   }
   // Without a hosts file the write creates one, protected like any other.
-  ReplaceSystemHostsFile({
-      .protectionNotCleared = "Unable to change Windows hosts file protection in order to write!",
-      .busyCursor = true,
-      .write = [this]() -> std::optional<NotReplaced> {
+  ReplaceSystemHostsFile(HostsFileReplacement::Write(
+      "Unable to change Windows hosts file protection in order to write!",
+      [this]() -> std::optional<NotReplaced> {
         if (Saved(*this, HostsFilePath)) return std::nullopt;
         return NotReplaced{NotReplaced::Kind::Error, "Unable to write to the Windows hosts file!"};
       },
-      .then = HostsFileReplacement::Then::Protect,
-      .done = "Windows Hosts File written and protected.",
-      .doneUnprotected = "Windows Hosts File written, but we are unable to change the Windows "
-                         "hosts file protection!",
-      .restartHint = true,
-      .refresh = HostsFileReplacement::Refresh::AfterTheMessage,
-  });
+      "Windows Hosts File written and protected.",
+      "Windows Hosts File written, but we are unable to change the Windows hosts file "
+      "protection!"));
 }
 
 }  // namespace vantrel

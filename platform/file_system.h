@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +28,9 @@ class WritableFile {
   virtual bool Flush() = 0;
   // Clears the deletion mark of a file that FileSystem::CreateTemporary
   // made, so that it stays when it is closed. False when the mark stays
-  // (the file still goes); true at once for a file without a mark.
+  // (the file still goes); true at once for a file without a mark. The safe
+  // write has FileSystem::ReplaceWith call it, at its last step before the
+  // replace.
   virtual bool KeepWhenClosed() = 0;
 };
 
@@ -70,15 +73,26 @@ class FileSystem {
                                                         std::string& error) = 0;
 
   // Puts `replacement` in the place of `target` in one step, whether or not
-  // `target` exists; `replacement`'s name is gone afterwards, also when the
-  // replace fails. Unless `attributes` is kInvalidFileAttributes, the target
-  // then carries that attribute set: once the new bytes are in place nothing
-  // fails for want of memory, and an attribute that cannot be set is no
-  // failed replace. Replacing an existing target may park it for a moment
-  // under ParkedName(replacement, n) (platform/safe_write.h); should a replace
-  // that stopped halfway fail to put it back, it stays there.
+  // `target` exists. `release` closes the replacement, still open and
+  // marked for deletion until then, and tells whether its mark could be
+  // cleared (WritableFile::KeepWhenClosed); it runs once every step before
+  // the replace that may wait or fail is done, and when it returns false
+  // nothing moves (the file went with its mark). From `release` on the file
+  // system answers for the replacement's name, which is gone afterwards, also
+  // when the replace fails, with one exception below.
+  // Unless `attributes` is kInvalidFileAttributes, the target then carries
+  // that attribute set: once the new bytes are in place nothing fails for
+  // want of memory, and an attribute that cannot be set is no failed replace.
+  // Replacing an existing target may park it for a moment under
+  // ParkedName(replacement, n) (platform/safe_write.h). A replace that stops
+  // halfway puts the replacement in the target's place, or else the parked
+  // file back, never over a file that has taken the target's name meanwhile
+  // (the parked file then stays). Where neither can move, both stay as they
+  // are, the target missing, and the replace fails: they are the only copies
+  // of the old bytes and of the new.
   virtual bool ReplaceWith(const std::string& target, const std::string& replacement,
-                           std::uint32_t attributes, std::string& error) = 0;
+                           const std::function<bool()>& release, std::uint32_t attributes,
+                           std::string& error) = 0;
 
   virtual bool RemoveFile(const std::string& path) = 0;
 

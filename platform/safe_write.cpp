@@ -47,9 +47,12 @@ std::string TemporaryNameBeside(const std::string& target) {
 //     running write holds its own, or has it marked); and
 //   - was last written at least kAbandonedAfter before the target that this
 //     write has just put in place, both times by the file system's own clock.
-// Such a file holds the new bytes of a write that a power cut stopped before
-// they took their target's place; a write that is killed or crashes leaves
-// none, its file being marked for deletion from its creation on.
+// Such a file holds the new bytes of a write that a power cut, or a kill in
+// the replace itself, stopped before they took their target's place, or of a
+// replace that stopped halfway and could put neither file in place (the
+// write said it failed; its parked old file stays). A write killed or
+// crashing before the replace leaves none: its file is marked for deletion
+// from its creation until the file system's last step before the replace.
 //
 // It never touches any other name, and in particular never
 //   - a replaced target parked beside its replacement (ParkedName: the
@@ -63,8 +66,8 @@ std::string TemporaryNameBeside(const std::string& target) {
 
 // A write taking its target's place holds its temporary file no longer, but
 // it is done within its retry budgets of about a second each (the replace,
-// then at most two moves); a leftover is one that nobody has written for far
-// longer than that.
+// then at most two rounds of moves); a leftover is one that nobody has
+// written for far longer than that.
 constexpr std::chrono::seconds kAbandonedAfter{60};
 
 bool IsSweptName(std::string_view name) {
@@ -105,16 +108,16 @@ std::unique_ptr<WritableFile> CreateTemporary(FileSystem& files, const std::stri
   return nullptr;
 }
 
-// The temporary file while it is written: closed, and then removed unless
-// it took the target's place, however the write ends. Mostly it is gone by
-// then: closed with its mark, or removed by the failed replace.
+// The temporary file while it is written: closed, and then removed unless it
+// was handed over to the replace, however the write ends. Mostly it is gone
+// by then: closed with its mark.
 class TemporaryFile {
  public:
   TemporaryFile(FileSystem& files, const std::string& name, std::unique_ptr<WritableFile> file)
       : files_(files), name_(name), file_(std::move(file)) {}
   ~TemporaryFile() {
     file_.reset();
-    if (kept_) return;
+    if (handedOver_) return;
     try {
       files_.RemoveFile(name_);
     } catch (...) {  // runs while a failure leaves: a second one must not escape
@@ -124,16 +127,21 @@ class TemporaryFile {
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
   WritableFile& File() { return *file_; }
-  // Closed before it is renamed.
-  void Close() { file_.reset(); }
-  // Its name is the target's now.
-  void Keep() { kept_ = true; }
+  // Clears the mark and closes the file, for the replace that follows at
+  // once; from here on the file system answers for the name. False when the
+  // mark stays: the file went as it closed.
+  bool HandOver() {
+    const bool kept = file_->KeepWhenClosed();
+    handedOver_ = true;
+    file_.reset();
+    return kept;
+  }
 
  private:
   FileSystem& files_;
   const std::string& name_;
   std::unique_ptr<WritableFile> file_;
-  bool kept_ = false;
+  bool handedOver_ = false;
 };
 
 }  // namespace
@@ -168,14 +176,15 @@ Outcome WriteFileSafely(FileSystem& files, const std::string& target,
   // exception such as running out of memory in either), the temporary file goes.
   TemporaryFile temp(files, tempName, std::move(created));
 
-  // The mark goes last: renamed while marked, the target would go instead.
-  const bool written =
-      writeContent(temp.File()) && temp.File().Flush() && temp.File().KeepWhenClosed();
-  temp.Close();
-  if (!written) return Outcome::Failure("Stream write error");
-  if (!files.ReplaceWith(target, tempName, newAttributes, error))
-    return Outcome::Failure(CannotCreate(target, error));
-  temp.Keep();
+  if (!(writeContent(temp.File()) && temp.File().Flush()))
+    return Outcome::Failure("Stream write error");
+  // The mark goes as late as the file system can let it, right before the
+  // replace: renamed while marked, the target would go instead.
+  bool markCleared = true;
+  const bool replaced = files.ReplaceWith(
+      target, tempName, [&] { return markCleared = temp.HandOver(); }, newAttributes, error);
+  if (!markCleared) return Outcome::Failure("Stream write error");
+  if (!replaced) return Outcome::Failure(CannotCreate(target, error));
   RemoveLeftovers(files, target);
   return Outcome::Success();
 }

@@ -197,7 +197,9 @@ std::unique_ptr<WritableFile> PosixFileSystem::CreateTemporary(const std::string
 }
 
 bool PosixFileSystem::ReplaceWith(const std::string& target, const std::string& replacement,
-                                  std::uint32_t attributes, std::string& error) {
+                                  const std::function<bool()>& release, std::uint32_t attributes,
+                                  std::string& error) {
+  if (!release()) return false;
   if (::rename(replacement.c_str(), target.c_str()) != 0) {
     error = LastError();
     ::unlink(replacement.c_str());

@@ -19,7 +19,8 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<WritableFile> CreateTemporary(const std::string& path,
                                                 std::string& error) override;
   bool ReplaceWith(const std::string& target, const std::string& replacement,
-                   std::uint32_t attributes, std::string& error) override;
+                   const std::function<bool()>& release, std::uint32_t attributes,
+                   std::string& error) override;
   bool RemoveFile(const std::string& path) override;
   std::vector<std::string> FindFiles(const std::string& folder, const std::string& prefix,
                                      const std::string& suffix) override;

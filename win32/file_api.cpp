@@ -34,8 +34,9 @@ DWORD WindowsFileApi::Replace(const wchar_t* target, const wchar_t* replacement,
       ReplaceFileW(target, replacement, backup, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr));
 }
 
-DWORD WindowsFileApi::Move(const wchar_t* from, const wchar_t* to) {
-  return CodeOf(MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+DWORD WindowsFileApi::Move(const wchar_t* from, const wchar_t* to, IfTaken ifTaken) {
+  const DWORD replace = ifTaken == IfTaken::Replace ? MOVEFILE_REPLACE_EXISTING : 0;
+  return CodeOf(MoveFileExW(from, to, replace | MOVEFILE_WRITE_THROUGH));
 }
 
 DWORD WindowsFileApi::Delete(const wchar_t* path) { return CodeOf(DeleteFileW(path)); }

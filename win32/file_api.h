@@ -13,6 +13,12 @@
 
 namespace vantrel::win32 {
 
+// What a move does when `to` names a file already.
+enum class IfTaken {
+  Replace,  // the file there goes
+  Fail,     // nothing moves: ERROR_ALREADY_EXISTS
+};
+
 class FileApi {
  public:
   virtual ~FileApi() = default;
@@ -25,8 +31,8 @@ class FileApi {
   // ReplaceFileW, keeping the replaced file under `backup`.
   virtual DWORD Replace(const wchar_t* target, const wchar_t* replacement,
                         const wchar_t* backup) = 0;
-  // MoveFileExW over an existing `to`, written through to the disk.
-  virtual DWORD Move(const wchar_t* from, const wchar_t* to) = 0;
+  // MoveFileExW, written through to the disk.
+  virtual DWORD Move(const wchar_t* from, const wchar_t* to, IfTaken ifTaken) = 0;
   virtual DWORD Delete(const wchar_t* path) = 0;
 };
 
@@ -38,7 +44,7 @@ class WindowsFileApi : public FileApi {
   DWORD GetAttributes(const wchar_t* path, DWORD& attributes) override;
   DWORD SetAttributes(const wchar_t* path, DWORD attributes) override;
   DWORD Replace(const wchar_t* target, const wchar_t* replacement, const wchar_t* backup) override;
-  DWORD Move(const wchar_t* from, const wchar_t* to) override;
+  DWORD Move(const wchar_t* from, const wchar_t* to, IfTaken ifTaken) override;
   DWORD Delete(const wchar_t* path) override;
 };
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <new>
 
 #include "platform/safe_write.h"
@@ -24,6 +25,9 @@ bool IsReplaceConflict(DWORD code) {
   return IsSharingConflict(code) || code == ERROR_ACCESS_DENIED ||
          code == ERROR_UNABLE_TO_REMOVE_REPLACED;
 }
+
+// A move that does not replace meets a file that holds the name already.
+bool IsNameTaken(DWORD code) { return code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS; }
 
 // Puts the system's text for `code` into `error`; always false.
 bool Fail(DWORD code, std::string& error) {
@@ -143,9 +147,9 @@ DWORD Win32FileSystem::Open(UniqueHandle& file, const std::string& path, DWORD a
       IsSharingConflict);
 }
 
-// Renames `from` to `to` (replacing it), written through to the disk.
-DWORD Win32FileSystem::Move(const wchar_t* from, const wchar_t* to) {
-  return WhileHeld([&] { return api_.Move(from, to); }, IsReplaceConflict);
+// Renames `from` to `to`, written through to the disk.
+DWORD Win32FileSystem::Move(const wchar_t* from, const wchar_t* to, IfTaken ifTaken) {
+  return WhileHeld([&] { return api_.Move(from, to, ifTaken); }, IsReplaceConflict);
 }
 
 // The new bytes are in place: an attribute that cannot be set is no failed write.
@@ -271,24 +275,65 @@ std::unique_ptr<WritableFile> Win32FileSystem::CreateTemporary(const std::string
   return Create(path, true, error);
 }
 
-// ReplaceFileW, and the way on when it stops halfway: the old file then sits
-// at the parked name and the target's name is free, so the complete new file
-// goes there, or else the old one back, and the target is never left missing.
+// ReplaceFileW. Whatever it leaves, the new file has taken the target's
+// place or is gone, except where a replace that stopped halfway could put
+// neither file in place (see Recover).
 DWORD Win32FileSystem::Replace(const wchar_t* to, const wchar_t* from,
                                const wchar_t* parked) noexcept {
-  DWORD code = WhileHeld([&] { return api_.Replace(to, from, parked); }, IsReplaceConflict);
-  if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
-    if (Move(from, to) == ERROR_SUCCESS)
-      code = ERROR_SUCCESS;
-    else
-      Move(parked, to);
+  const DWORD code = WhileHeld([&] { return api_.Replace(to, from, parked); }, IsReplaceConflict);
+  if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) return Recover(to, from, parked);
+  if (code == ERROR_SUCCESS)
+    RemoveBackup(parked);
+  else
+    Discard(from);
+  return code;
+}
+
+// ReplaceFileW stopped halfway: the old file sits at the parked name, the
+// new one at its own, and the target's name is free, unless another program
+// has written a file there since. The new file goes there, or else the old
+// one back, whichever a holder lets go of first; neither move replaces a
+// file that has taken the name (that program's write stands, and the old
+// file, which it may never have seen, stays parked). Where neither can move,
+// both stay: they are the only copies of the old bytes and of the new.
+DWORD Win32FileSystem::Recover(const wchar_t* to, const wchar_t* from,
+                               const wchar_t* parked) noexcept {
+  const wchar_t* placed = nullptr;
+  // The new bytes first, waited for as any held file is.
+  DWORD code = Move(from, to, IfTaken::Fail);
+  if (code == ERROR_SUCCESS) placed = from;
+  if (placed == nullptr && !IsNameTaken(code)) {
+    code = WhileHeld(
+        [&] {
+          const DWORD newFile = api_.Move(from, to, IfTaken::Fail);
+          if (newFile == ERROR_SUCCESS) placed = from;
+          if (newFile == ERROR_SUCCESS || IsNameTaken(newFile)) return newFile;
+          const DWORD oldFile = api_.Move(parked, to, IfTaken::Fail);
+          if (oldFile == ERROR_SUCCESS) placed = parked;
+          if (oldFile == ERROR_SUCCESS || IsNameTaken(oldFile)) return oldFile;
+          return IsReplaceConflict(newFile) ? newFile : oldFile;  // waits while either is held
+        },
+        IsReplaceConflict);
   }
-  if (code == ERROR_SUCCESS) RemoveBackup(parked);
+  if (placed == from) {
+    RemoveBackup(parked);
+    return ERROR_SUCCESS;
+  }
+  // The target holds a whole file again: the new bytes go, as in any failed write.
+  if (placed == parked || IsNameTaken(code)) Discard(from);
+  return ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+}
+
+// A new target: nothing to park, and nothing of the failed write stays.
+DWORD Win32FileSystem::MoveIntoPlace(const wchar_t* to, const wchar_t* from) noexcept {
+  const DWORD code = Move(from, to, IfTaken::Replace);
+  if (code != ERROR_SUCCESS) Discard(from);
   return code;
 }
 
 bool Win32FileSystem::ReplaceWith(const std::string& target, const std::string& replacement,
-                                  std::uint32_t attributes, std::string& error) {
+                                  const std::function<bool()>& release, std::uint32_t attributes,
+                                  std::string& error) {
   // Every name is converted before anything moves: from the replace on no
   // step needs memory, so neither its recovery nor what follows can fail for
   // want of it. A parked name makes every partial failure of a replace leave
@@ -299,11 +344,11 @@ bool Win32FileSystem::ReplaceWith(const std::string& target, const std::string& 
   const wchar_t* const from = wideReplacement.c_str();
   const bool targetExists = AttributesOf(to) != INVALID_FILE_ATTRIBUTES;
   const WidePath wideParked(targetExists ? UnusedName(replacement) : std::string());
-  const DWORD code = targetExists ? Replace(to, from, wideParked.c_str()) : Move(from, to);
-  if (code != ERROR_SUCCESS) {
-    Discard(from);
-    return Fail(code, error);
-  }
+  // The replacement keeps its deletion mark through every step above.
+  if (!release()) return false;
+  const DWORD code =
+      targetExists ? Replace(to, from, wideParked.c_str()) : MoveIntoPlace(to, from);
+  if (code != ERROR_SUCCESS) return Fail(code, error);
   if (attributes != kInvalidFileAttributes) PutAttributes(to, attributes);
   return true;
 }

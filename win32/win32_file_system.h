@@ -3,6 +3,7 @@
 // the DNS client may hold a file for a moment: such sharing conflicts are
 // waited out for about a second, with growing pauses, before they count as
 // failures; every other error fails at once.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,8 @@ class Win32FileSystem : public FileSystem {
   std::unique_ptr<WritableFile> CreateTemporary(const std::string& path,
                                                 std::string& error) override;
   bool ReplaceWith(const std::string& target, const std::string& replacement,
-                   std::uint32_t attributes, std::string& error) override;
+                   const std::function<bool()>& release, std::uint32_t attributes,
+                   std::string& error) override;
   bool RemoveFile(const std::string& path) override;
   std::vector<std::string> FindFiles(const std::string& folder, const std::string& prefix,
                                      const std::string& suffix) override;
@@ -41,12 +43,14 @@ class Win32FileSystem : public FileSystem {
   // Each returns ERROR_SUCCESS or the code of the last attempt.
   DWORD Open(UniqueHandle& file, const std::string& path, DWORD access, DWORD share,
              DWORD disposition, DWORD flags);
-  DWORD Move(const wchar_t* from, const wchar_t* to);
+  DWORD Move(const wchar_t* from, const wchar_t* to, IfTaken ifTaken);
   DWORD AttributesOf(const wchar_t* path);
   std::unique_ptr<WritableFile> Create(const std::string& path, bool marked, std::string& error);
   // These run once a replace has begun: they need no memory, and the last
   // three report nothing.
   DWORD Replace(const wchar_t* to, const wchar_t* from, const wchar_t* parked) noexcept;
+  DWORD Recover(const wchar_t* to, const wchar_t* from, const wchar_t* parked) noexcept;
+  DWORD MoveIntoPlace(const wchar_t* to, const wchar_t* from) noexcept;
   void Discard(const wchar_t* replacement) noexcept;
   void PutAttributes(const wchar_t* path, std::uint32_t attributes) noexcept;
   void RemoveBackup(const wchar_t* backup) noexcept;

@@ -85,21 +85,15 @@ TEST(HostsFileReplacement, AContentStepThatThrowsHasTheProtectionPutBackFirst) {
     fake.files.AddFolder(kEtc);
     fake.files.files[kHosts] = FakeFile{"1.1.1.1 old\r\n", 0x21};
     std::vector<std::string> events;
-    HostsFileReplacement replacement{
-        .protectionNotCleared = "not cleared",
-        .busyCursor = true,
-        .write = [&]() -> std::optional<NotReplaced> {
+    const HostsFileReplacement replacement = HostsFileReplacement::Write(
+        "not cleared",
+        [&]() -> std::optional<NotReplaced> {
           events.push_back(fake.files.files[kHosts].attributes == 0x20 ? "write, unprotected"
                                                                        : "write, protected");
           fake.files.failSetAttributes = attributesRefused;
           throw std::runtime_error("content step");
         },
-        .then = HostsFileReplacement::Then::Protect,
-        .done = "done",
-        .doneUnprotected = "done, unprotected",
-        .restartHint = true,
-        .refresh = HostsFileReplacement::Refresh::AfterTheMessage,
-    };
+        "done", "done, unprotected");
     const auto refresh = [&] { events.push_back("refresh"); };
 
     EXPECT_THROW(ReplaceHostsFile(fake.platform, kHosts, refresh, replacement), std::runtime_error);

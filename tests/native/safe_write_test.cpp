@@ -30,7 +30,7 @@ class RecordingFileSystem : public FakeFileSystem {
   bool firstNameTaken = false;
   bool replaceRunsOutOfMemory = false;
   bool listingRunsOutOfMemory = false;
-  bool replacementWasMarked = false;
+  bool markedWhenTheReplaceBegan = false;
   std::function<void()> onCreated;  // once the temporary file exists
 
   std::unique_ptr<WritableFile> CreateTemporary(const std::string& path,
@@ -43,11 +43,12 @@ class RecordingFileSystem : public FakeFileSystem {
     return file;
   }
   bool ReplaceWith(const std::string& target, const std::string& replacement,
-                   std::uint32_t attributes, std::string& error) override {
+                   const std::function<bool()>& release, std::uint32_t attributes,
+                   std::string& error) override {
     if (replaceRunsOutOfMemory) throw std::bad_alloc();
-    replacementWasMarked = Exists(replacement) && files[replacement].markedForDeletion;
+    markedWhenTheReplaceBegan = Exists(replacement) && files[replacement].markedForDeletion;
     attributesGiven.push_back(attributes);
-    return FakeFileSystem::ReplaceWith(target, replacement, attributes, error);
+    return FakeFileSystem::ReplaceWith(target, replacement, release, attributes, error);
   }
   std::vector<std::string> FindFiles(const std::string& folder, const std::string& prefix,
                                      const std::string& suffix) override {
@@ -177,8 +178,9 @@ TEST_F(SafeWriteTest, RunningOutOfMemoryAnywhereLeavesNoTemporaryFile) {
 }
 
 // A killed process cannot remove its temporary file; the mark makes the
-// system do it, from the moment the file exists. Cleared before the rename,
-// or the target would go instead.
+// system do it, from the moment the file exists until the file system's
+// replace has done every step that may wait before it renames (it clears
+// the mark then, or the target would go instead).
 TEST_F(SafeWriteTest, TheTemporaryFileIsMarkedForDeletionUntilItTakesTheTargetsPlace) {
   files.files[kTarget] = FakeFile{"old bytes", 0x20};
   bool markedWhenCreated = false;
@@ -190,7 +192,7 @@ TEST_F(SafeWriteTest, TheTemporaryFileIsMarkedForDeletionUntilItTakesTheTargetsP
   }));
   EXPECT_TRUE(markedWhenCreated);
   EXPECT_TRUE(markedWhileWritten);
-  EXPECT_FALSE(files.replacementWasMarked);
+  EXPECT_TRUE(files.markedWhenTheReplaceBegan);
   EXPECT_EQ(files.files[kTarget].bytes, kNewBytes);
   EXPECT_FALSE(files.files[kTarget].markedForDeletion);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "entries/entry_grid.h"
@@ -86,16 +87,24 @@ class FakeFileSystem : public FileSystem {
     return Create(path, !noDeletionMark, error);
   }
   bool ReplaceWith(const std::string& target, const std::string& replacement,
-                   std::uint32_t attributes, std::string& error) override {
-    if (failReplace) return files.erase(replacement), error = accessDenied, false;
-    const auto it = files.find(replacement);
-    if (it == files.end()) return error = notFound, false;
-    FakeFile& replaced = files[target];
-    replaced.bytes = it->second.bytes;
-    replaced.writtenAt = it->second.writtenAt;
-    files.erase(replacement);
-    if (attributes != kInvalidFileAttributes) replaced.attributes = attributes;
-    return true;
+                   const std::function<bool()>& release, std::uint32_t attributes,
+                   std::string& error) override {
+    if (!release()) return false;
+    // From here on the name is the file system's: what throws removes it.
+    try {
+      if (failReplace) return files.erase(replacement), error = accessDenied, false;
+      const auto it = files.find(replacement);
+      if (it == files.end()) return error = notFound, false;
+      FakeFile& replaced = files[target];
+      replaced.bytes = std::move(it->second.bytes);
+      replaced.writtenAt = it->second.writtenAt;
+      files.erase(replacement);
+      if (attributes != kInvalidFileAttributes) replaced.attributes = attributes;
+      return true;
+    } catch (...) {
+      files.erase(replacement);
+      throw;
+    }
   }
   bool RemoveFile(const std::string& path) override { return files.erase(path) != 0; }
   std::vector<std::string> FindFiles(const std::string& folder, const std::string& prefix,

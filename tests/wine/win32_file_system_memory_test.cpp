@@ -41,15 +41,15 @@ class MemoryFailingFileApi : public WindowsFileApi {
     failure.emplace(allowed);
     return code;
   }
-  DWORD Move(const wchar_t* from, const wchar_t* to) override {
+  DWORD Move(const wchar_t* from, const wchar_t* to, IfTaken ifTaken) override {
     if (newFileCannotMove && failure && std::wcsstr(from, L".tmp.old") == nullptr)
       return ERROR_WRITE_PROTECT;
-    return WindowsFileApi::Move(from, to);
+    return WindowsFileApi::Move(from, to, ifTaken);
   }
 
  private:
   DWORD HalfReplace(const wchar_t* target, const wchar_t* backup) {
-    const DWORD moved = WindowsFileApi::Move(target, backup);
+    const DWORD moved = WindowsFileApi::Move(target, backup, IfTaken::Fail);
     return moved == ERROR_SUCCESS ? DWORD{ERROR_UNABLE_TO_MOVE_REPLACEMENT_2} : moved;
   }
 };

@@ -8,6 +8,9 @@
 #include <cwchar>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "file_times.h"
@@ -57,24 +60,38 @@ class ScriptedFileApi : public WindowsFileApi {
 // Whether `path` is the name a replace parks the old file under.
 bool IsParked(const wchar_t* path) { return std::wcsstr(path, L".tmp.old") != nullptr; }
 
+// A recovery move that fails with `code` until the test's clock reaches `until`.
+struct Refusal {
+  DWORD code = ERROR_SUCCESS;
+  milliseconds until = milliseconds::max();
+};
+
 // ReplaceFileW stopping where ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 says it
 // did: the old file moved to the backup name, the new one still at its own.
-// Moving the new file into place can be made to fail as well, after
-// `whileParked` has run (another program's turn while the old file waits).
+// Moving either into place can then be refused; a hook runs once before the
+// first move of the new file, another before the first of the old file
+// (another program's turn while the old file waits).
 class HalfReplacingFileApi : public WindowsFileApi {
  public:
-  bool newFileCannotMove = false;
-  std::function<void()> whileParked;
+  explicit HalfReplacingFileApi(RetryClock& clock) : clock_(clock) {}
+  Refusal newFile, oldFile;
+  std::function<void()> beforeNewFileMoves, beforeOldFileMoves;
 
   DWORD Replace(const wchar_t* target, const wchar_t*, const wchar_t* backup) override {
-    const DWORD moved = WindowsFileApi::Move(target, backup);
+    const DWORD moved = WindowsFileApi::Move(target, backup, IfTaken::Fail);
     return moved == ERROR_SUCCESS ? DWORD{ERROR_UNABLE_TO_MOVE_REPLACEMENT_2} : moved;
   }
-  DWORD Move(const wchar_t* from, const wchar_t* to) override {
-    if (!IsParked(from) && whileParked) std::exchange(whileParked, nullptr)();
-    if (newFileCannotMove && !IsParked(from)) return ERROR_WRITE_PROTECT;
-    return WindowsFileApi::Move(from, to);
+  DWORD Move(const wchar_t* from, const wchar_t* to, IfTaken ifTaken) override {
+    const bool parked = IsParked(from);
+    std::function<void()>& hook = parked ? beforeOldFileMoves : beforeNewFileMoves;
+    if (hook) std::exchange(hook, nullptr)();
+    const Refusal& refusal = parked ? oldFile : newFile;
+    if (refusal.code != ERROR_SUCCESS && clock_.Now() < refusal.until) return refusal.code;
+    return WindowsFileApi::Move(from, to, ifTaken);
   }
+
+ private:
+  RetryClock& clock_;
 };
 
 // The real calls, except that removing the replaced file's backup fails.
@@ -87,6 +104,27 @@ class BackupKeepingFileApi : public WindowsFileApi {
 
 class Win32FileSystemRetryTest : public testing::FolderFilesTest {
  protected:
+  void EmptyTheFolder() const {
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+      SetFileAttributesA(entry.path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
+      std::filesystem::remove(entry.path());
+    }
+  }
+  // Each file's bytes by what it is: the target ("hosts"), a write's
+  // temporary file, or a replaced target parked beside it.
+  std::map<std::string, std::string> LeftInTheFolder() const {
+    std::map<std::string, std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+      const std::string name = entry.path().filename().string();
+      const auto endsWith = [&](std::string_view end) {
+        return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+      };
+      const std::string kind = endsWith(".tmp.old") ? "parked" : endsWith(".tmp") ? "temporary" : name;
+      left[kind] = Get(name);
+    }
+    return left;
+  }
+
   vantrel::testing::FakeRetryClock clock;
 };
 
@@ -172,24 +210,78 @@ TEST_F(Win32FileSystemRetryTest, AnyOtherErrorFailsAtOnce) {
   }
 }
 
-// The one path on which the target's name is free for a moment: afterwards
-// it holds the new content, or else the old one, and is never missing.
-TEST_F(Win32FileSystemRetryTest, AReplaceThatStopsHalfwayLeavesTheTargetInPlace) {
-  for (const bool newFileCannotMove : {false, true}) {
-    SCOPED_TRACE(newFileCannotMove ? "the new file cannot move" : "the new file moves");
+// The one path on which the target's name is free for a while. Whichever
+// file can move first takes it, the new one waited for before the old one
+// is tried; where neither can, both stay as they are and the write fails:
+// the target is missing, but nothing of the old or the new bytes is lost.
+TEST_F(Win32FileSystemRetryTest, AReplaceThatStopsHalfwayPutsEitherFileInPlaceOrKeepsBoth) {
+  const Refusal readOnly{ERROR_WRITE_PROTECT};
+  const Refusal heldLong{ERROR_SHARING_VIOLATION};
+  using Left = std::map<std::string, std::string>;
+  const Left newInPlace{{"hosts", "new\r\n"}};
+  const Left oldBack{{"hosts", "old\r\n"}};
+  const Left both{{"parked", "old\r\n"}, {"temporary", "new\r\n"}};
+  struct Case {
+    const char* name;
+    Refusal newFile, oldFile;
+    Left left;
+    milliseconds waited;
+  };
+  for (const Case& c : {
+           Case{"the new file moves", {}, {}, newInPlace, milliseconds(0)},
+           Case{"the new file cannot move", readOnly, {}, oldBack, milliseconds(0)},
+           Case{"the new file is held past its wait", heldLong, {}, oldBack, milliseconds(1000)},
+           Case{"both held, the new one let go in the second wait",
+                {ERROR_SHARING_VIOLATION, milliseconds(1500)}, heldLong, newInPlace,
+                milliseconds(1510)},
+           Case{"neither can move (the volume turned read-only)", readOnly, readOnly, both,
+                milliseconds(0)},
+           Case{"both held past the waits", heldLong, heldLong, both, milliseconds(2000)},
+       }) {
+    SCOPED_TRACE(c.name);
+    EmptyTheFolder();
     Put("hosts", "old\r\n");
-    HalfReplacingFileApi api;
-    api.newFileCannotMove = newFileCannotMove;
+    clock = {};
+    HalfReplacingFileApi api(clock);
+    api.newFile = c.newFile;
+    api.oldFile = c.oldFile;
     Win32FileSystem files(api, clock);
     const Outcome written = WriteFileSafely(files, Path("hosts"), "new\r\n");
-    EXPECT_EQ(written.succeeded, !newFileCannotMove);
-    EXPECT_EQ(Get("hosts"), newFileCannotMove ? "old\r\n" : "new\r\n");
-    EXPECT_EQ(FilesInFolder(), 1u) << "no temporary file or backup left";
-    if (newFileCannotMove) {
+    EXPECT_EQ(LeftInTheFolder(), c.left);
+    EXPECT_EQ(written.succeeded, c.left == newInPlace);
+    if (!written.succeeded) {
       EXPECT_NE(written.error.find(SystemErrorText(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)),
                 std::string::npos)
           << written.error;
     }
+    EXPECT_LE(clock.Waited(), c.waited);
+    EXPECT_GE(clock.Waited() + milliseconds(200), c.waited);
+  }
+}
+
+// Another program writes the target while the old file is parked (having
+// seen no hosts file, it may be a new default one). No recovery move
+// replaces what it wrote: its file stands, the old bytes stay parked, as it
+// never saw them, and the new ones go with the failed write.
+TEST_F(Win32FileSystemRetryTest, ARecoveryNeverMovesOverAFileThatTookTheTargetsName) {
+  for (const bool newFileCannotMove : {false, true}) {
+    SCOPED_TRACE(newFileCannotMove ? "taken before the old file moves back"
+                                   : "taken before the new file moves");
+    EmptyTheFolder();
+    Put("hosts", "old\r\n");
+    HalfReplacingFileApi api(clock);
+    if (newFileCannotMove) api.newFile = Refusal{ERROR_WRITE_PROTECT};
+    Outcome other = Outcome::Failure("not run");
+    (newFileCannotMove ? api.beforeOldFileMoves : api.beforeNewFileMoves) = [&] {
+      Win32FileSystem otherProgram;
+      other = WriteFileSafely(otherProgram, Path("hosts"), "theirs\r\n");
+    };
+    Win32FileSystem files(api, clock);
+    const Outcome written = WriteFileSafely(files, Path("hosts"), "new\r\n");
+    EXPECT_TRUE(other.succeeded) << other.error;
+    EXPECT_FALSE(written.succeeded);
+    EXPECT_EQ(LeftInTheFolder(),
+              (std::map<std::string, std::string>{{"hosts", "theirs\r\n"}, {"parked", "old\r\n"}}));
   }
 }
 
@@ -226,10 +318,10 @@ TEST_F(Win32FileSystemRetryTest, AnotherWriteLeavesTheOldFileParkedWhileAReplace
   Put("hosts", "old\r\n");
   testing::SetLastWritten(Path("hosts"), -std::chrono::hours(2));  // parked, it looks abandoned
 
-  HalfReplacingFileApi api;
-  api.newFileCannotMove = true;
+  HalfReplacingFileApi api(clock);
+  api.newFile = Refusal{ERROR_WRITE_PROTECT};
   Outcome other = Outcome::Failure("not run");
-  api.whileParked = [&] {
+  api.beforeNewFileMoves = [&] {
     Win32FileSystem otherProgram;
     other = WriteFileSafely(otherProgram, Path("other.txt"), "other\r\n");
   };

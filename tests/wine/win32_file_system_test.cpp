@@ -92,13 +92,14 @@ TEST_F(Win32FileSystemTest, ReplaceWithReplacesOrMovesAndLeavesOnlyTheTarget) {
   Put("target", "old bytes");
   Put("new1", "new bytes");
   std::string error;
-  ASSERT_TRUE(files.ReplaceWith(Path("target"), Path("new1"), kInvalidFileAttributes, error))
+  const auto closed = [] { return true; };  // put in place by the test, closed and unmarked
+  ASSERT_TRUE(files.ReplaceWith(Path("target"), Path("new1"), closed, kInvalidFileAttributes, error))
       << error;
   EXPECT_EQ(Get("target"), "new bytes");
   EXPECT_EQ(FilesInFolder(), 1u);  // neither replacement nor backup left
 
   Put("new2", "moved");
-  ASSERT_TRUE(files.ReplaceWith(Path("created"), Path("new2"), kInvalidFileAttributes, error))
+  ASSERT_TRUE(files.ReplaceWith(Path("created"), Path("new2"), closed, kInvalidFileAttributes, error))
       << error;
   EXPECT_EQ(Get("created"), "moved");
   EXPECT_EQ(FilesInFolder(), 2u);
@@ -161,11 +162,13 @@ TEST_F(Win32FileSystemTest, SafeWriteIntoAMissingFolderNamesThePath) {
             "Cannot create file \"" + target + "\". " + SystemErrorText(ERROR_PATH_NOT_FOUND));
 }
 
-// The temporary file is marked for deletion by the call that creates it, so
-// the system removes it when the writer dies, whenever that is; the target
-// is never touched.
-TEST_F(Win32FileSystemTest, AWriteKilledAnywhereLeavesTheOldFileAndNothingElse) {
-  for (const char* stage : {testing::kKilledWhenCreated, testing::kKilledHalfWritten}) {
+// The temporary file is marked for deletion by the call that creates it
+// until the replace's last step before it moves anything, so the system
+// removes it when the writer dies before the replace, whenever that is; the
+// target is never touched.
+TEST_F(Win32FileSystemTest, AWriteKilledAnywhereBeforeTheReplaceLeavesTheOldFileAndNothingElse) {
+  for (const char* stage : {testing::kKilledWhenCreated, testing::kKilledHalfWritten,
+                            testing::kKilledBeforeTheReplace}) {
     SCOPED_TRACE(stage);
     Put("hosts", "old\r\n");
     const std::string eventName = "vantrel-" + std::string(stage) + "-" +
@@ -218,8 +221,8 @@ class SkewedClockFileApi : public WindowsFileApi {
   DWORD Replace(const wchar_t* target, const wchar_t* replacement, const wchar_t* backup) override {
     return Stamped(WindowsFileApi::Replace(target, replacement, backup), target);
   }
-  DWORD Move(const wchar_t* from, const wchar_t* to) override {
-    return Stamped(WindowsFileApi::Move(from, to), to);
+  DWORD Move(const wchar_t* from, const wchar_t* to, IfTaken ifTaken) override {
+    return Stamped(WindowsFileApi::Move(from, to, ifTaken), to);
   }
 
  private:
