@@ -35,6 +35,7 @@ void EntryList::Clear() {
   arena_ = SIZE_MAX;
   rows_.clear();
   selected_.clear();
+  ++replacements_;
   Checked(0);
   Changed();
 }
@@ -177,6 +178,7 @@ void EntryList::ReplaceRows(EntryList&& rows) noexcept {
   selected_.swap(rows.selected_);
   std::swap(arena_, rows.arena_);
   rows.Clear();
+  ++replacements_;
   Checked(0);
   Changed();
 }
@@ -210,6 +212,7 @@ bool EntryList::KeepRowsInOrder(const std::vector<std::uint32_t>& order, std::sp
   segments_.resize(1);
   segments_.front().firstRow = 0;
   selected_.assign(rows_.size(), 0);
+  ++replacements_;
   Checked(0);
   Changed();
   return true;
