@@ -638,7 +638,7 @@ bool MainWindowWalk::Walk(std::uint32_t seed, int steps) {
       for (const std::string& line : done) report << "  " << line << "\n";
       report << "First difference: " << difference_ << "\nModel: " << model_.Count() << ", selected "
              << Describe(model_.SelectedRows()) << "\nReplay: VANTREL_WALK_FIRST_SEED=" << seed
-             << " VANTREL_WALK_SEEDS=1 VANTREL_WALK_STEPS=" << step_ << " --gtest_filter=MainWindowWalk.*";
+             << " VANTREL_WALK_SEEDS=1 VANTREL_WALK_STEPS=" << step_ << " wine_tests --gtest_filter=MainWindowWalk.*";
       ADD_FAILURE() << report.str();
       return false;
     }
