@@ -33,6 +33,7 @@ void EntryList::Clear() {
   adopted_ = SIZE_MAX;
   rows_.clear();
   selected_.clear();
+  ++replacements_;
   Changed();
 }
 
@@ -167,6 +168,7 @@ void EntryList::ReplaceRows(EntryList&& rows) noexcept {
   std::swap(arena_, rows.arena_);
   std::swap(adopted_, rows.adopted_);
   rows.Clear();
+  ++replacements_;
   Changed();
 }
 
@@ -199,6 +201,7 @@ bool EntryList::KeepRowsInOrder(const std::vector<std::uint32_t>& order, std::sp
   segments_.resize(1);
   segments_.front().firstRow = 0;
   selected_.assign(rows_.size(), 0);
+  ++replacements_;
   Changed();
   return true;
 }

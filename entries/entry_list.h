@@ -61,6 +61,10 @@ class EntryList {
   }
 
   std::size_t Count() const { return rows_.size(); }
+  // How many times the rows were replaced as a whole (cleared, replaced or
+  // kept in a new order), so that a view can tell that from rows added to
+  // or removed from those it shows.
+  std::uint64_t Replacements() const { return replacements_; }
   HostsEntry Row(std::size_t index) const;
   std::string_view TargetIP(std::size_t index) const;
   std::string_view SourceDomain(std::size_t index) const;
@@ -172,6 +176,7 @@ class EntryList {
   RowVector rows_;
   std::vector<std::uint8_t> selected_;
   int updateDepth_ = 0;
+  std::uint64_t replacements_ = 0;
   std::function<void()> onChanged_;
 };
 

@@ -9,9 +9,43 @@
 #include <string>
 
 #include "entries/entry_columns.h"
+#include "entries/list_selection.h"
 
 namespace vantrel::win32 {
 namespace {
+
+// Sets a flag for as long as it lives.
+class RaisedFlag {
+ public:
+  explicit RaisedFlag(bool& flag) : flag_(flag) { flag_ = true; }
+  ~RaisedFlag() { flag_ = false; }
+  RaisedFlag(const RaisedFlag&) = delete;
+  RaisedFlag& operator=(const RaisedFlag&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+// The messages after which the user may have changed the selection: the
+// buttons that select and every key. (A drag ends with its button, or with
+// the capture taken away; Windows' control runs the whole click inside the
+// button-down message, Wine's selects on both.)
+bool MayEndGesture(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CAPTURECHANGED:
+      return true;
+    default:
+      return false;
+  }
+}
 
 void AddColumn(HWND list, int index, const EntryColumn& entryColumn) {
   std::string header(entryColumn.title);  // the control wants it NUL-terminated
@@ -25,7 +59,8 @@ void AddColumn(HWND list, int index, const EntryColumn& entryColumn) {
 
 }  // namespace
 
-EntryListView::EntryListView(HWND control, EntryList& entries) : hwnd_(control), entries_(entries) {
+EntryListView::EntryListView(HWND control, EntryList& entries, OwnedWindow& parent)
+    : hwnd_(control), entries_(entries), parent_(parent), replacementsSeen_(entries.Replacements()) {
   ListView_SetExtendedListViewStyle(hwnd_, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT |
                                                LVS_EX_DOUBLEBUFFER);
   // The control draws the selection from its own record, which Refresh keeps
@@ -35,11 +70,77 @@ EntryListView::EntryListView(HWND control, EntryList& entries) : hwnd_(control),
   // deselects everything.)
   for (std::size_t index = 0; index < kEntryColumns.size(); ++index)
     AddColumn(hwnd_, static_cast<int>(index), kEntryColumns[index]);
+  if (!SetWindowSubclass(hwnd_, &EntryListView::ControlProc, 0, reinterpret_cast<DWORD_PTR>(this)))
+    throw std::runtime_error("The list cannot follow the user's selection");
   Refresh();
 }
 
 EntryListView::~EntryListView() {
-  if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+  if (hwnd_ == nullptr) return;
+  RemoveWindowSubclass(hwnd_, &EntryListView::ControlProc, 0);
+  DestroyWindow(hwnd_);
+}
+
+LRESULT CALLBACK EntryListView::ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
+                                            UINT_PTR, DWORD_PTR self) {
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(control, &EntryListView::ControlProc, 0);
+  const LRESULT answer = DefSubclassProc(control, message, wParam, lParam);
+  if (MayEndGesture(message)) {
+    auto* view = reinterpret_cast<EntryListView*>(self);
+    view->parent_.Guarded(false, [view] {
+      view->ConfirmSelection();
+      return true;
+    });
+  }
+  return answer;
+}
+
+void EntryListView::ConfirmSelection() {
+  const std::size_t count = std::min<std::size_t>(entries_.Count(), INT_MAX);
+  // Only between the program's own changes, when the control holds the rows.
+  if (hwnd_ == nullptr || pushing_ || entries_.Updating() ||
+      static_cast<std::size_t>(ListView_GetItemCount(hwnd_)) != count)
+    return;
+  // Candidates, cheapest first, each confirmed with messages per run: what
+  // the notifications said (all of them arrived), the rows from the
+  // selection mark to the focused row (a Shift gesture told of nothing),
+  // or both (a Shift gesture that added). Only when none is the control's
+  // selection is it read row by row.
+  // (Wine's control counts its selected rows by looking at each: once.)
+  const auto selected = static_cast<std::size_t>(ListView_GetSelectedCount(hwnd_));
+  const bool known = shownKnown_ && shown_.size() == count;
+  const RowRuns recorded = known ? RunsOf(shown_) : RowRuns{};
+  if (known && SelectionIs(hwnd_, selected, recorded)) return;
+  const RowRuns anchor = AnchorRun(hwnd_);
+  if (!anchor.empty() && SelectionIs(hwnd_, selected, anchor)) return TakeControlSelection(anchor);
+  if (!anchor.empty() && known) {
+    const RowRuns joined = Union(recorded, anchor.front());
+    if (SelectionIs(hwnd_, selected, joined)) return TakeControlSelection(joined);
+  }
+  TakeControlSelection(ReadSelection(hwnd_));
+}
+
+void EntryListView::TakeControlSelection(const RowRuns& runs) {
+  {
+    const RaisedFlag applying(applyingUser_);
+    UpdateBracket bracket(entries_);
+    DeselectAll(entries_);
+    for (const RowRun& run : runs)
+      entries_.SetSelectedRange(static_cast<std::size_t>(run.first), static_cast<std::size_t>(run.last), true);
+  }
+  shownKnown_ = true;
+  RecordOrForget([&] {
+    shown_.assign(std::min<std::size_t>(entries_.Count(), INT_MAX), 0);
+    for (const RowRun& run : runs)
+      std::fill(shown_.begin() + run.first, shown_.begin() + run.last + 1, std::uint8_t{1});
+  });
+}
+
+void EntryListView::DropAnchor() {
+  const RaisedFlag pushing(pushing_);
+  ListView_SetSelectionMark(hwnd_, -1);
+  const int focused = ListView_GetNextItem(hwnd_, -1, LVNI_FOCUSED);
+  if (focused >= 0) ListView_SetItemState(hwnd_, focused, 0, LVIS_FOCUSED);
 }
 
 void EntryListView::Refresh() {
@@ -58,6 +159,10 @@ void EntryListView::Refresh() {
     } else {
       shownKnown_ = false;
     }
+  }
+  if (entries_.Replacements() != replacementsSeen_) {
+    replacementsSeen_ = entries_.Replacements();
+    DropAnchor();
   }
   if (!applyingUser_) PushSelection();
   InvalidateRect(hwnd_, nullptr, FALSE);
@@ -151,9 +256,8 @@ void EntryListView::ApplyUserChange(std::size_t first, std::size_t last, bool se
   if (shownKnown_ && last < shown_.size())
     std::fill(shown_.begin() + static_cast<std::ptrdiff_t>(first),
               shown_.begin() + static_cast<std::ptrdiff_t>(last) + 1, selected ? 1 : 0);
-  applyingUser_ = true;
+  const RaisedFlag applying(applyingUser_);
   entries_.SetSelectedRange(first, last, selected);
-  applyingUser_ = false;
 }
 
 void EntryListView::FillDisplayInfo(LVITEMA& item) const {

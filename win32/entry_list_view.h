@@ -7,7 +7,9 @@
 // selected rows, from which it draws them and works out what a click or key
 // does. So a selection the program makes is pushed into the control (its
 // echoes ignored), and the user's gestures come back through the control's
-// notifications, ranges included.
+// notifications, ranges included. Those are not complete everywhere (Wine's
+// control tells nothing of a Shift range), so after each mouse button or key
+// the entry list's flags are confirmed against the control's own selection.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -16,6 +18,8 @@
 #include <vector>
 
 #include "entries/entry_list.h"
+#include "win32/list_view_selection.h"
+#include "win32/owned_window.h"
 
 namespace vantrel::win32 {
 
@@ -28,10 +32,11 @@ class EntryListView {
   static constexpr DWORD kStyle = WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_NOSORTHEADER;
   static constexpr DWORD kExStyle = WS_EX_CLIENTEDGE;
 
-  // Takes over `control`. Throws when it cannot be set up; the control then
-  // goes with its parent, whose window the owned-window base's Complete
+  // Takes over `control`, a child of `parent`, which reports what fails in
+  // the control's own messages. Throws when it cannot be set up; the control
+  // then goes with its parent, whose window the owned-window base's Complete
   // destroys when building it fails.
-  EntryListView(HWND control, EntryList& entries);
+  EntryListView(HWND control, EntryList& entries, OwnedWindow& parent);
   ~EntryListView();
   EntryListView(const EntryListView&) = delete;
   EntryListView& operator=(const EntryListView&) = delete;
@@ -39,7 +44,9 @@ class EntryListView {
   HWND Handle() const { return hwnd_; }
   // The rows or their selection changed: one count update, the selection
   // pushed into the control unless the change came from the control itself,
-  // and one redraw.
+  // and one redraw. When the rows were replaced as a whole, the control's
+  // selection mark and focused row go too: a Shift gesture on the new rows
+  // starts from nothing.
   void Refresh();
   // The parent forwards the list view's WM_NOTIFY messages here.
   LRESULT OnNotify(NMHDR* header);
@@ -47,6 +54,12 @@ class EntryListView {
   void ParentGone() { hwnd_ = nullptr; }
 
  private:
+  static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
+                                      UINT_PTR, DWORD_PTR self);
+  // Makes the entry list's flags those the control shows, whatever it told.
+  void ConfirmSelection();
+  void TakeControlSelection(const RowRuns& runs);
+  void DropAnchor();
   void FillDisplayInfo(LVITEMA& item) const;
   void PushSelection();
   void ClearControlSelection();
@@ -57,6 +70,8 @@ class EntryListView {
 
   HWND hwnd_ = nullptr;
   EntryList& entries_;
+  OwnedWindow& parent_;
+  std::uint64_t replacementsSeen_ = 0;  // the entry list's, when the anchor last went
   // The control's own record of selected rows, as last pushed or reported by
   // it; unknown after the row count shrinks.
   std::vector<std::uint8_t> shown_;

@@ -53,7 +53,7 @@ void MainWindow::CreateControls(TForm1& form) {
   listView_ = std::make_unique<EntryListView>(
       CreateChild(WC_LISTVIEWA, "", EntryListView::kStyle, RECT{8, 29, 8 + 494, 29 + 500},
                   kListViewId, font_.get(), EntryListView::kExStyle),
-      form.Entries());
+      form.Entries(), *this);
   groupBar_ = std::make_unique<GroupBar>(Handle(), RECT{509, 29, 509 + 231, 29 + 500},
                                          form.RzGroupBar1,
                                          [this](GroupItem& item) { form_->ClickItem(item); });

@@ -142,6 +142,40 @@ int main(int argc, char** argv) {
   }
   std::printf("select all: %.1f ms\n", click(&vantrel::TForm1::btnselallClick));
   std::printf("deselect all: %.1f ms\n", click(&vantrel::TForm1::btnselnoneClick));
+  // The user's own gestures in the list: the time from the input message to
+  // the end of the repaint, selection bookkeeping included.
+  SetFocus(list);
+  const auto gesture = [&](UINT message, WPARAM wParam, LPARAM lParam, bool control, bool shift) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = control ? 0x80 : 0;
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    const auto start = Clock::now();
+    SendMessageA(list, message, wParam, lParam);
+    if (message == WM_LBUTTONDOWN) SendMessageA(list, WM_LBUTTONUP, wParam & ~MK_LBUTTON, lParam);
+    UpdateWindow(list);
+    const double elapsed = MillisecondsSince(start);
+    keys[VK_CONTROL] = keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    vantrel::bench::PumpMessages();
+    return elapsed;
+  };
+  const auto rowPoint = [&](int row) {
+    RECT item{};
+    item.left = LVIR_BOUNDS;
+    SendMessageA(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item));
+    return MAKELPARAM(item.left + 30, (item.top + item.bottom) / 2);
+  };
+  const double selectAllKeys = gesture(WM_KEYDOWN, 'A', 1, true, false);
+  std::printf("Ctrl+A in the list: %.1f ms (%zu selected)\n", selectAllKeys, entries.SelectedCount());
+  std::printf("click on row 3: %.1f ms\n", gesture(WM_LBUTTONDOWN, MK_LBUTTON, rowPoint(3), false, false));
+  std::printf("Shift+End: %.1f ms\n", gesture(WM_KEYDOWN, VK_END, 1, false, true));
+  std::printf("click on the last row: %.1f ms\n",
+              gesture(WM_LBUTTONDOWN, MK_LBUTTON, rowPoint(static_cast<int>(entries.Count()) - 1), false, false));
+  std::printf("Shift+Home: %.1f ms\n", gesture(WM_KEYDOWN, VK_HOME, 1, false, true));
+  std::printf("Ctrl+Down: %.1f ms\n", gesture(WM_KEYDOWN, VK_DOWN, 1, true, false));
+  click(&vantrel::TForm1::btnselnoneClick);
   const auto selectEvery = [&](std::size_t step, std::size_t limit) {
     vantrel::UpdateBracket bracket(entries);
     for (std::size_t i = 0; i < entries.Count() && i < limit; i += step) entries.SetSelected(i, true);

@@ -3,6 +3,7 @@
 // user selects with mouse and keys reaches the entry list.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "main_window_fixture.h"
@@ -10,17 +11,23 @@
 namespace vantrel::win32::testing {
 namespace {
 
-class ListSelectionTest : public RunningMainWindowTest {
+// The user's gestures in the list view, sent as Windows delivers them, and
+// the two records of the selection.
+class ListGestureTest : public RunningMainWindowTest {
  protected:
-  void SetUp() override {
-    Start();
-    for (int i = 0; i < 10; ++i) form.Entries().Append("10.0.0." + std::to_string(i), "host" + std::to_string(i));
-    form.UpdateEntryCount();
+  void TearDown() override { SetModifiers(false, false); }
+
+  // Rows 10.0.0.i host<i> read from a file, as an import does; the list has
+  // the keyboard focus but was never clicked.
+  void ImportRows(int rows) {
+    std::string text;
+    for (int i = 0; i < rows; ++i) text += "10.0.0." + std::to_string(i) + " host" + std::to_string(i) + "\r\n";
+    files.files["C:\\lists\\list.txt"] = vantrel::testing::FakeFile{text};
+    form.LoadHostsFile("C:\\lists\\list.txt", false);
     SetForegroundWindow(window.Handle());
     SetFocus(window.lvhosts());
     PumpMessages();
   }
-  void TearDown() override { SetModifiers(false, false); }
 
   // Holds Ctrl and Shift down as far as the list view's key-state checks go.
   static void SetModifiers(bool control, bool shift) {
@@ -36,12 +43,36 @@ class ListSelectionTest : public RunningMainWindowTest {
     SendMessageA(window.lvhosts(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item));
     return POINT{item.left + 30, (item.top + item.bottom) / 2};
   }
-  void ClickRow(int row, WPARAM keys = 0) {
+  // Below the last row, where no row is.
+  POINT EmptyPoint() {
+    POINT point = RowPoint(ListView_GetItemCount(window.lvhosts()) - 1);
+    point.y += 100;
+    return point;
+  }
+  void ClickAt(POINT point, WPARAM keys = 0) {
     SetModifiers((keys & MK_CONTROL) != 0, (keys & MK_SHIFT) != 0);
-    const POINT point = RowPoint(row);
     SendMessageA(window.lvhosts(), WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(point.x, point.y));
     SendMessageA(window.lvhosts(), WM_LBUTTONUP, keys, MAKELPARAM(point.x, point.y));
     SetModifiers(false, false);
+    PumpMessages();
+  }
+  void ClickRow(int row, WPARAM keys = 0) { ClickAt(RowPoint(row), keys); }
+  // The right button: the control runs its own loop until the button is up.
+  void RightClickRow(int row) {
+    const POINT point = RowPoint(row);
+    PostMessageA(window.lvhosts(), WM_RBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+    SendMessageA(window.lvhosts(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(point.x, point.y));
+    PumpMessages();
+  }
+  // The left button held from `from` to `to`, in small steps.
+  void Drag(POINT from, POINT to) {
+    SendMessageA(window.lvhosts(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    for (int step = 1; step <= 8; ++step) {
+      const int x = from.x + (to.x - from.x) * step / 8, y = from.y + (to.y - from.y) * step / 8;
+      SendMessageA(window.lvhosts(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+      PumpMessages();
+    }
+    SendMessageA(window.lvhosts(), WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
     PumpMessages();
   }
   void PressKey(WORD key, bool control, bool shift) {
@@ -70,6 +101,47 @@ class ListSelectionTest : public RunningMainWindowTest {
     EXPECT_EQ(ControlSelection(), rows);
   }
 };
+
+class ListSelectionTest : public ListGestureTest {
+ protected:
+  void SetUp() override {
+    Start();
+    for (int i = 0; i < 10; ++i) form.Entries().Append("10.0.0." + std::to_string(i), "host" + std::to_string(i));
+    form.UpdateEntryCount();
+    SetForegroundWindow(window.Handle());
+    SetFocus(window.lvhosts());
+    PumpMessages();
+  }
+};
+
+// Rows imported into a list never clicked: the control has no selection mark
+// yet, and a Shift+click selects the clicked row alone without telling its
+// owner. The commands must still work on the row the user sees selected.
+class FreshListTest : public ListGestureTest {
+ protected:
+  void SetUp() override {
+    Start();
+    ImportRows(8);
+    ClickRow(5, MK_SHIFT);
+    ASSERT_EQ(ControlSelection(), std::vector<int>{5});
+  }
+};
+
+TEST_F(FreshListTest, InvertSelectsTheOtherRows) {
+  form.btninvertClick(nullptr);
+  ExpectSelection({0, 1, 2, 3, 4, 6, 7});
+}
+
+TEST_F(FreshListTest, RemoveSelectedAsksAndRemovesTheShownRow) {
+  ui.confirmAnswers = {true};
+  form.btnremoveClick(nullptr);
+  PumpMessages();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "Are you sure you want to remove the selected entries?");
+  ASSERT_EQ(form.Entries().Count(), 7u);
+  EXPECT_EQ(form.Entries().SourceDomain(5), "host6");
+  EXPECT_EQ(WindowText(window.lblcount()), "7 entries");
+}
 
 TEST_F(ListSelectionTest, APlainClickAfterSelectAllSelectsTheClickedRowAlone) {
   form.btnselallClick(nullptr);
@@ -224,6 +296,151 @@ TEST_F(ListSelectionTest, DuplicateRemovalThroughTheWindowsCollation) {
   EXPECT_EQ(ListView_GetItemCount(window.lvhosts()), 2);
   ExpectSelection({});
 }
+
+// Every gesture of the list, alone and after the others: after each one the
+// entry list's flags are the rows the control shows selected, whatever it
+// told its owner (Wine's control says nothing of a Shift range).
+struct Gesture {
+  enum Kind { kClick, kClickEmpty, kRightClick, kDrag, kDragFromEmpty, kKey, kSelectAll, kInvert };
+  Kind kind;
+  int target = 0;  // the row, or the key
+  WPARAM modifiers = 0;
+  int to = 0;      // where a drag ends
+};
+Gesture Click(int row, WPARAM modifiers = 0) { return {Gesture::kClick, row, modifiers}; }
+Gesture Key(WORD key, WPARAM modifiers = 0) { return {Gesture::kKey, key, modifiers}; }
+const Gesture kClickEmpty{Gesture::kClickEmpty};
+const Gesture kSelectAllCommand{Gesture::kSelectAll};
+const Gesture kInvertCommand{Gesture::kInvert};
+constexpr WPARAM kCtrl = MK_CONTROL;
+constexpr WPARAM kShift = MK_SHIFT;
+
+struct GestureSequence {
+  const char* name;
+  std::vector<Gesture> gestures;
+  std::vector<int> shownAtTheEnd;
+};
+
+void PrintTo(const GestureSequence& sequence, std::ostream* out) { *out << sequence.name; }
+
+class GestureTableTest : public ListSelectionTest, public ::testing::WithParamInterface<GestureSequence> {
+ protected:
+  void Make(const Gesture& gesture) {
+    const bool control = (gesture.modifiers & MK_CONTROL) != 0, shift = (gesture.modifiers & MK_SHIFT) != 0;
+    switch (gesture.kind) {
+      case Gesture::kClick: return ClickRow(gesture.target, gesture.modifiers);
+      case Gesture::kClickEmpty: return ClickAt(EmptyPoint(), gesture.modifiers);
+      case Gesture::kRightClick: return RightClickRow(gesture.target);
+      case Gesture::kDrag: return Drag(RowPoint(gesture.target), RowPoint(gesture.to));
+      case Gesture::kDragFromEmpty: return Drag(EmptyPoint(), RowPoint(gesture.to));
+      case Gesture::kKey: return PressKey(static_cast<WORD>(gesture.target), control, shift);
+      case Gesture::kSelectAll: return form.btnselallClick(nullptr);
+      case Gesture::kInvert: return form.btninvertClick(nullptr);
+    }
+  }
+};
+
+TEST_P(GestureTableTest, TheFlagsFollowWhatTheListShows) {
+  const GestureSequence& sequence = GetParam();
+  for (std::size_t step = 0; step < sequence.gestures.size(); ++step) {
+    Make(sequence.gestures[step]);
+    ASSERT_EQ(ModelSelection(), ControlSelection()) << "after gesture " << step + 1;
+  }
+  EXPECT_EQ(ControlSelection(), sequence.shownAtTheEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, GestureTableTest,
+    ::testing::Values(
+        GestureSequence{"Click", {Click(3)}, {3}},
+        GestureSequence{"CtrlClick", {Click(2), Click(5, kCtrl), Click(7, kCtrl), Click(5, kCtrl)}, {2, 7}},
+        GestureSequence{"ShiftClickWithoutAnchor", {Click(5, kShift)}, {5}},
+        GestureSequence{"ShiftClickWithAnchor", {Click(2), Click(6, kShift), Click(0, kShift)}, {0, 1, 2}},
+        GestureSequence{"ShiftClickAfterCommands", {Click(2), kInvertCommand, Click(4, kShift), kSelectAllCommand,
+                                                    Click(6, kShift)}, {2, 3, 4, 5, 6}},
+        GestureSequence{"CtrlShiftClickWithoutAnchor", {Click(4, kCtrl | kShift)}, {4}},
+        GestureSequence{"CtrlShiftClickWithAnchor", {Click(1), Click(3, kCtrl), Click(6, kCtrl | kShift)},
+                        {1, 3, 4, 5, 6}},
+        GestureSequence{"ClickOnEmptySpace", {Click(2), Click(4, kCtrl), kClickEmpty}, {}},
+        GestureSequence{"CtrlClickOnEmptySpace", {Click(2), Click(4, kCtrl), {kClickEmpty.kind, 0, kCtrl}}, {2, 4}},
+        GestureSequence{"RightClick", {Click(1), Click(3, kCtrl), {Gesture::kRightClick, 5}}, {5}},
+        GestureSequence{"DragOverRows", {{Gesture::kDrag, 1, 0, 5}}, {1}},
+        GestureSequence{"DragFromEmptySpace", {Click(1), {Gesture::kDragFromEmpty, 0, 0, 2}}, {2, 3, 4, 5, 6, 7, 8, 9}},
+        GestureSequence{"Arrows", {Key(VK_DOWN), Key(VK_DOWN), Key(VK_UP), Click(2), Key(VK_DOWN)}, {3}},
+        GestureSequence{"ShiftArrowsWithoutAnchor", {Key(VK_DOWN, kShift), Key(VK_DOWN, kShift)}, {0, 1}},
+        GestureSequence{"ShiftArrowsWithAnchor",
+                        {Click(2), Key(VK_DOWN, kShift), Key(VK_DOWN, kShift), Key(VK_UP, kShift)}, {2, 3}},
+        GestureSequence{"ShiftHomeAndEnd", {Click(4), Key(VK_END, kShift), Key(VK_HOME, kShift)}, {0, 1, 2, 3, 4}},
+        GestureSequence{"ShiftPageKeys", {Click(4), Key(VK_NEXT, kShift), Key(VK_PRIOR, kShift)}, {0, 1, 2, 3, 4}},
+        GestureSequence{"CtrlSpace", {Click(2), Key(VK_DOWN, kCtrl), Key(VK_DOWN, kCtrl), Key(VK_SPACE, kCtrl),
+                                      Key(VK_DOWN, kCtrl), Key(VK_SPACE, kCtrl), Key(VK_SPACE, kCtrl)}, {2, 4}},
+        GestureSequence{"Space", {Click(2), Key(VK_DOWN, kCtrl), Key(VK_SPACE)}, {3}},
+        GestureSequence{"CtrlA", {Click(2), Key('A', kCtrl), Click(4, kCtrl)}, {0, 1, 2, 3, 5, 6, 7, 8, 9}}),
+    [](const ::testing::TestParamInfo<GestureSequence>& info) { return std::string(info.param.name); });
+
+// When the rows are replaced as a whole the control's selection mark and
+// focused row go, as in a freshly filled list: a Shift+click selects the
+// clicked row alone. Rows added after the others keep them.
+struct RowChange {
+  const char* name;
+  void (*change)(ListGestureTest& test, TForm1& form);
+  bool keepsTheAnchor;
+};
+
+void PrintTo(const RowChange& change, std::ostream* out) { *out << change.name; }
+
+class AnchorTest : public ListGestureTest, public ::testing::WithParamInterface<RowChange> {
+ public:
+  void Import(int rows) { ImportRows(rows); }
+  void Merge(const std::string& text) {
+    files.files["C:\\lists\\more.txt"] = vantrel::testing::FakeFile{text};
+    form.LoadHostsFile("C:\\lists\\more.txt", true);
+  }
+};
+
+TEST_P(AnchorTest, ShiftClickAfterTheRowsChanged) {
+  ImportRows(8);
+  ClickRow(2);
+  GetParam().change(*this, form);
+  PumpMessages();
+  ASSERT_GE(form.Entries().Count(), 7u);
+  ClickRow(5, MK_SHIFT);
+  ExpectSelection(GetParam().keepsTheAnchor ? std::vector<int>{2, 3, 4, 5} : std::vector<int>{5});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RowChanges, AnchorTest,
+    ::testing::Values(
+        RowChange{"ImportedOrRead", [](ListGestureTest& test, TForm1&) { static_cast<AnchorTest&>(test).Import(8); },
+                  false},
+        RowChange{"EditedInTheGrid",
+                  [](ListGestureTest&, TForm1& form) {
+                    UpdateBracket bracket(form.Entries());
+                    EntryList rows;
+                    for (int i = 0; i < 8; ++i) rows.Append("10.1.0." + std::to_string(i), "edited" + std::to_string(i));
+                    form.Entries().ReplaceRows(std::move(rows));
+                  },
+                  false},
+        RowChange{"DuplicatesRemoved",
+                  [](ListGestureTest&, TForm1& form) {
+                    form.Entries().Append("10.0.0.0", "HOST0");
+                    form.RemoveDoubleEntries(nullptr);
+                  },
+                  false},
+        RowChange{"Merged",
+                  [](ListGestureTest& test, TForm1&) {
+                    static_cast<AnchorTest&>(test).Merge("10.2.0.1 merged\r\n");
+                  },
+                  true},
+        RowChange{"Added",
+                  [](ListGestureTest&, TForm1& form) {
+                    UpdateBracket bracket(form.Entries());
+                    EntryList rows;
+                    rows.Append("10.3.0.1", "added");
+                    form.Entries().AppendRows(std::move(rows));
+                  },
+                  true}),
+    [](const ::testing::TestParamInfo<RowChange>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vantrel::win32::testing
