@@ -2,41 +2,11 @@
 // messages that go through the dialog's own message handling.
 #include "win32/addentries.h"
 
+#include "grid_dialog_keys.h"
 #include "main_window_fixture.h"
 
 namespace vantrel::win32::testing {
 namespace {
-
-// Everything waiting in the queue, handled as the dialog's modal loop does.
-void PumpDialog(Taddentriesfrm& dialog) {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) dialog.DispatchDialogMessage(message);
-}
-
-// One key pressed and released where the keyboard focus is, as the keyboard
-// driver would post it; the dialog translates it into characters itself.
-void PressKey(Taddentriesfrm& dialog, UINT key, bool shift = false, bool control = false) {
-  BYTE state[256] = {};
-  GetKeyboardState(state);
-  state[VK_SHIFT] = shift ? 0x80 : 0;
-  state[VK_CONTROL] = control ? 0x80 : 0;
-  SetKeyboardState(state);
-  HWND focus = GetFocus();
-  const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC)) << 16;
-  PostMessageA(focus, WM_KEYDOWN, key, scan | 1);
-  PumpDialog(dialog);
-  PostMessageA(focus, WM_KEYUP, key, scan | 1 | (1LL << 30) | (1LL << 31));
-  PumpDialog(dialog);
-  state[VK_SHIFT] = state[VK_CONTROL] = 0;
-  SetKeyboardState(state);
-}
-
-void TypeText(Taddentriesfrm& dialog, const std::string& text) {
-  for (char c : text) {
-    const SHORT key = VkKeyScanA(c);
-    PressKey(dialog, LOBYTE(key), (HIBYTE(key) & 1) != 0);
-  }
-}
 
 // The mouse, as the pointing device would move and press it (screen pixels).
 void MouseAt(int x, int y, DWORD buttonFlags = 0) {
