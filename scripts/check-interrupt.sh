@@ -4,8 +4,8 @@
 # it left: a process that carries the run's mark in its environment or runs
 # Wine in one of the run's prefixes (this checkout's build/win64/wine and
 # build/win32/wine, or a temporary one of the unprivileged runner), and any
-# file in the run's temporary folder (TMPDIR). Other Wine on the machine is
-# neither looked at nor touched.
+# file in the run's temporary folder (TMPDIR) but Wine's server folders (see
+# files_of_run). Other Wine on the machine is neither looked at nor touched.
 #
 #   scripts/check-interrupt.sh [CASE...]
 #
@@ -39,7 +39,10 @@ work=$(mktemp -d)
 run_pid=
 # shellcheck disable=SC2317 # run by the trap below, which shellcheck 0.9 does not follow
 finish() {
-  if [ -n "$run_pid" ]; then kill -TERM "$run_pid" 2>/dev/null || true; fi
+  if [ -n "$run_pid" ]; then
+    kill -TERM "$run_pid" 2>/dev/null || true
+    wait "$run_pid" 2>/dev/null || true  # it still needs its folder to end its Wine
+  fi
   rm -rf "$work"
 }
 trap finish EXIT
@@ -48,19 +51,22 @@ trap 'exit 143' TERM
 
 # The processes of the run: "pid command" lines.
 processes_of_run() {
-  local mark=$1 environ pid lines
+  local mark=$1 environ pid variable variables command line
   for environ in /proc/[0-9]*/environ; do
     pid=${environ#/proc/}
     pid=${pid%/environ}
-    lines=$'\n'$(tr '\0' '\n' <"$environ" 2>/dev/null)$'\n' || continue
-    case "$lines" in
-      *$'\n'"$mark"$'\n'* | \
-        *$'\n'"WINEPREFIX=$checkout/build/win64/wine"$'\n'* | \
-        *$'\n'"WINEPREFIX=$checkout/build/win32/wine"$'\n'* | \
-        *$'\n'"WINEPREFIX=$work/"*)
-        echo "$pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
-        ;;
-    esac
+    { mapfile -d '' -t variables <"$environ"; } 2>/dev/null || continue
+    for variable in "${variables[@]}"; do
+      case "$variable" in
+        "$mark" | "WINEPREFIX=$checkout/build/win64/wine" | "WINEPREFIX=$checkout/build/win32/wine" | \
+          "WINEPREFIX=$work/"*)
+          { mapfile -d '' -t command <"/proc/$pid/cmdline"; } 2>/dev/null || true
+          line="${command[*]}"
+          echo "$pid ${line%"${line##*[! ]}"}"  # Wine pads its command lines with spaces
+          break
+          ;;
+      esac
+    done
   done
 }
 
@@ -79,13 +85,17 @@ wait_for_line() {
 
 # The Wine prefix process $1 runs in.
 prefix_of() {
-  tr '\0' '\n' <"/proc/$1/environ" 2>/dev/null | sed -n 's/^WINEPREFIX=//p'
+  local variables variable
+  { mapfile -d '' -t variables <"/proc/$1/environ"; } 2>/dev/null || return 0
+  for variable in "${variables[@]}"; do
+    [[ $variable != WINEPREFIX=* ]] || echo "${variable#WINEPREFIX=}"
+  done
 }
 
-# Waits (at most two minutes) until a process of the run runs $1 under Wine
-# in a prefix that matches the pattern $2.
+# Waits (at most five minutes: a prefix may be made first) until a process
+# of the run runs $1 under Wine in a prefix that matches the pattern $2.
 wait_for_program() {
-  local deadline=$((SECONDS + 120)) pid command
+  local deadline=$((SECONDS + 300)) pid command
   while [ "$SECONDS" -lt "$deadline" ]; do
     while read -r pid command; do
       # shellcheck disable=SC2053 # $2 is a pattern on purpose
@@ -93,8 +103,28 @@ wait_for_program() {
     done < <(processes_of_run "$mark")
     sleep 1
   done
-  echo "no $1 in a prefix $2 within two minutes" >&2
+  echo "no $1 in a prefix $2 within five minutes" >&2
   return 1
+}
+
+# The files left in the run's TMPDIR. Wine keeps a folder per user and
+# prefix there for its server (wine-*/server-*), and leaves it with the lock
+# file after every run, interrupted or not: that is not counted, but the
+# server's socket, there while it runs, is.
+files_of_run() {
+  local file
+  while IFS= read -r file; do
+    [[ ${file#"$work/tmp/"} =~ ^wine-[^/]+(/server-[^/]+(/lock)?)?$ ]] || echo "$file"
+  done < <(find "$work/tmp" -mindepth 1)
+}
+
+# Starts the run as a terminal starts a command: in a process group of its
+# own, SIGINT not ignored (as it would be for a plain background command).
+start_run() {
+  set -m
+  env "$mark" TMPDIR="$work/tmp" "$@" </dev/null >"$log" 2>&1 &
+  run_pid=$!
+  set +m
 }
 
 failed=0
@@ -109,19 +139,16 @@ for case_name in "${cases[@]}"; do
   if [ "$case_name" = unprivileged ]; then
     cmake --preset win64 >/dev/null
     cmake --build --preset win64 --target wine_tests >/dev/null
-    env "$mark" TMPDIR="$work/tmp" setsid bash scripts/wine-run-unprivileged.sh \
-      --prefix "$checkout/build/win64/wine" build/win64/wine_tests.exe \
-      --gtest_filter='ReadOnlyEnforced*' >"$log" 2>&1 &
-    run_pid=$!
-    wait_for_program program.exe "$work/tmp/*"
+    start_run bash scripts/wine-run-unprivileged.sh --prefix "$checkout/build/win64/wine" \
+      build/win64/wine_tests.exe --gtest_filter='ReadOnlyEnforced*'
+    wait_for_program program.exe "$work/tmp/*"  # the tests take about a second
   else
-    env "$mark" TMPDIR="$work/tmp" setsid scripts/test.sh --windows >"$log" 2>&1 &
-    run_pid=$!
+    start_run scripts/test.sh --windows
     wait_for_line "$log" 1800 "== Windows tests of both editions, side by side (imports, Wine)"
     wait_for_program wine_tests.exe "$checkout/build/win64/wine"
     wait_for_program wine_tests.exe "$checkout/build/win32/wine"
+    sleep 5  # well inside the tests
   fi
-  sleep 5  # well inside the tests
   echo "running now:"
   processes_of_run "$mark" | sed 's/^/  /'
   started=$SECONDS
@@ -141,9 +168,9 @@ for case_name in "${cases[@]}"; do
   echo "the run ended with status $status, $((SECONDS - started)) s after the signal; its last lines:"
   tail -n 3 "$log" | sed 's/^/  /'
   left=$(processes_of_run "$mark")
-  files=$(find "$work/tmp" -mindepth 1)
+  files=$(files_of_run)
   if [ -z "$left" ] && [ -z "$files" ]; then
-    echo "nothing of the run is left: no process, no file in its TMPDIR"
+    echo "nothing of the run is left: no process, no file in its TMPDIR (but Wine's server folders)"
   else
     failed=1
     echo "FAILED: left of the run:"

@@ -83,6 +83,7 @@ phase() {
   echo "== $1"
 }
 finish() {
+  trap '' INT TERM HUP  # a second Ctrl+C does not cut the ending short
   end_started
   echo "-- $phase_name took $((SECONDS - phase_start)) s; all $SECONDS s"
 }
