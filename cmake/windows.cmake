@@ -59,15 +59,18 @@ if(VANTREL_WINE_TESTS AND EXISTS /usr/src/googletest/googletest)
                    ${VANTREL_RESOURCES})
     vantrel_sees_everything(wine_tests)
     target_link_libraries(wine_tests PRIVATE vantrel_win32 gtest gmock)
-    add_test(NAME wine_tests COMMAND wine_tests)
     # Each edition's tests have a prefix of their own, so that both can run
-    # side by side without sharing the prefix's hosts file.
-    set_tests_properties(wine_tests PROPERTIES TIMEOUT 600
-                         ENVIRONMENT WINEPREFIX=${CMAKE_BINARY_DIR}/wine)
+    # side by side without sharing the prefix's hosts file. It is named here,
+    # never taken from the environment: a user's WINEPREFIX stays untouched.
+    set(VANTREL_TEST_PREFIX ${CMAKE_BINARY_DIR}/wine)
+    add_test(NAME wine_tests
+      COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh --prefix ${VANTREL_TEST_PREFIX}
+              $<TARGET_FILE:wine_tests>)
+    set_tests_properties(wine_tests PROPERTIES TIMEOUT 600)
     # Wine as root ignores the read-only attribute; these run as nobody.
     add_test(NAME wine_tests_read_only
-      COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/wine-run-unprivileged.sh $<TARGET_FILE:wine_tests>
-              --gtest_filter=ReadOnlyEnforced*)
+      COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/wine-run-unprivileged.sh --prefix ${VANTREL_TEST_PREFIX}
+              $<TARGET_FILE:wine_tests> --gtest_filter=ReadOnlyEnforced*)
     set_tests_properties(wine_tests_read_only PROPERTIES TIMEOUT 600)
   endif()
 endif()

@@ -9,6 +9,7 @@
 # of the x86_64 one.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+# shellcheck source=scripts/edition.sh
 source scripts/edition.sh
 scripts/setup.sh
 jobs=$(nproc)
@@ -31,12 +32,12 @@ cmake --preset "$edition" >/dev/null
 cmake --build --preset "$edition" -j"$jobs" --target list_view_bench write_hosts_bench backup_restore_bench \
   entry_grid_bench list_editing_bench
 echo "== list view under Wine, $edition (best of 5)"
-for _ in 1 2 3 4 5; do scripts/wine-run.sh build/$edition/list_view_bench.exe; done
+for _ in 1 2 3 4 5; do scripts/wine-run.sh build/"$edition"/list_view_bench.exe; done
 echo "== writing the hosts file under Wine"
-scripts/wine-run.sh build/$edition/write_hosts_bench.exe
+scripts/wine-run.sh build/"$edition"/write_hosts_bench.exe
 echo "== backup and restore under Wine"
-scripts/wine-run.sh build/$edition/backup_restore_bench.exe
+scripts/wine-run.sh build/"$edition"/backup_restore_bench.exe
 echo "== entry grid dialog under Wine"
-scripts/wine-run.sh build/$edition/entry_grid_bench.exe
+scripts/wine-run.sh build/"$edition"/entry_grid_bench.exe
 echo "== list editing under Wine"
-scripts/wine-run.sh build/$edition/list_editing_bench.exe 1000000
+scripts/wine-run.sh build/"$edition"/list_editing_bench.exe 1000000

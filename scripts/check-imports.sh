@@ -47,7 +47,7 @@ for exe in "$@"; do
     continue
   fi
   checked=$((checked + 1))
-  echo "$exe imports: $(echo $imports)"
+  echo "$exe imports: ${imports//$'\n'/ }"
   for dll in $imports; do
     case " $allowed " in
       *" $dll "*) ;;

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run one Windows edition: sets `edition` from
 # VANTREL_EDITION, win64 (the default, x86_64) or win32 (i686).
 edition=${VANTREL_EDITION:-win64}

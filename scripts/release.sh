@@ -7,10 +7,37 @@
 # is released. (This check lives here rather than in scripts/test.sh: four
 # more clean builds would roughly double the test command's time.) Each
 # packed Vantrel.exe is then started under Wine from an unpacking of its own
-# zip, and must show its main window and close cleanly, or nothing is
-# released.
+# zip, on an Xvfb display of its own and in the prefix build/release-wine: the
+# started process must show its main window, and no other window (a message
+# box at start), and close cleanly on the close command, or nothing is
+# released: every failing path deletes the zips.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+# shellcheck source=scripts/wine-env.sh
+source scripts/wine-env.sh
+# A prefix of its own, so that closing the started program by its name never
+# reaches one that scripts/run.sh started in build/wine.
+vantrel_use_prefix "$PWD/build/release-wine"
+
+out=$PWD/build/release
+second_root=
+making=
+released=
+started_wine=
+# Every way out but the last line leaves no zip and no SHA256SUMS behind.
+finish() {
+  if [ -n "$making" ] && [ -z "$released" ]; then
+    rm -f "$out"/Vantrel-*.zip "$out/SHA256SUMS"
+    echo "release: failed or interrupted; no zip is released" >&2
+  fi
+  [ -z "$started_wine" ] || vantrel_end_wine
+  vantrel_stop_xvfb
+  [ -z "$second_root" ] || rm -rf "$second_root"
+}
+trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
 scripts/setup.sh
 
 jobs=$(nproc)
@@ -19,18 +46,10 @@ if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
   echo "release: uncommitted changes are left out; releasing commit ${commit:0:12}" >&2
 fi
 
-out=$PWD/build/release
+making=1
 rm -rf "$out"
 mkdir -p "$out"
 second_root=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-release.XXXXXX")
-source scripts/wine-env.sh
-finish() {
-  wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
-  vantrel_stop_xvfb
-  rm -rf "$second_root"
-}
-trap finish EXIT
 first=$out/source
 second=$second_root/another/folder/vantrel
 for copy in "$first" "$second"; do
@@ -59,6 +78,7 @@ if ! vantrel_runs_32bit; then
   exit 1
 fi
 vantrel_start_xvfb
+started_wine=1
 vantrel_init_prefix
 for zip in "$out"/Vantrel-*.zip; do
   unpacked=$second_root/started/$(basename "$zip" .zip)
@@ -67,12 +87,12 @@ for zip in "$out"/Vantrel-*.zip; do
   exe=$(find "$unpacked" -name Vantrel.exe -print -quit)
   if [ -z "$exe" ] || ! vantrel_show_then_close "$exe"; then
     echo "release: $(basename "$zip") is not released: its Vantrel.exe did not start and close cleanly" >&2
-    rm -f "$out"/Vantrel-*.zip
     exit 1
   fi
-  echo "$(basename "$zip"): Vantrel.exe started, showed its main window and closed"
+  echo "$(basename "$zip"): Vantrel.exe started, showed its main window alone and closed"
 done
 
 (cd "$out" && sha256sum Vantrel-*.zip >SHA256SUMS && rm -rf source)
+released=1
 echo "Release in $out:"
 ls -l "$out"

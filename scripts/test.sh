@@ -1,13 +1,78 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: native (portable code, with fakes),
-# the same under the sanitizers, the fuzz targets for a bounded time, and for
-# each Windows edition (x86_64 and i686) its import checks and the Wine tests
-# of the real Windows layer. Every build treats compiler warnings as errors.
-# The i686 edition's Wine tests run on every machine: where the kernel
-# refuses 32-bit programs, scripts/setup.sh registers an i386 emulator. If
-# they still cannot run, the last lines say why and the command fails.
+# Builds everything and runs every test: shellcheck over the scripts, native
+# (portable code, with fakes), the same under the sanitizers, the fuzz targets
+# for a bounded time, and for each Windows edition (x86_64 and i686) its
+# import checks and the Wine tests of the real Windows layer. Every build
+# treats compiler warnings as errors. The i686 edition's Wine tests run on
+# every machine: where the kernel refuses 32-bit programs, scripts/setup.sh
+# registers an i386 emulator. If they still cannot run, the last lines say
+# why and the command fails.
+#
+#   test.sh             everything
+#   test.sh --windows   the Windows builds and their tests only
+#
+# Ctrl+C or SIGTERM ends everything the run started (see end_started below).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+windows_only=
+case "${1:-}" in
+  "") ;;
+  --windows) windows_only=1 ;;
+  *)
+    echo "usage: scripts/test.sh [--windows]" >&2
+    exit 2
+    ;;
+esac
+
+# Each command runs in a session (and so a process group) of its own while
+# this script waits for it, so that a signal reaches this script at once and
+# it can end the command with everything the command started.
+running=()  # the process groups started and not yet ended
+reports=    # the folder of the editions' reports, while they run
+in_session() {
+  setsid "$@" &
+  running+=("$!")
+}
+run() {
+  local status=0
+  in_session "$@"
+  wait "$!" || status=$?
+  running=()
+  return "$status"
+}
+
+# Ends what the run started and has not ended: each process group (ctest, the
+# runners below it, their Xvfb and the Windows processes of the run) gets
+# SIGTERM; the runners' own traps end their Wine and Xvfb, which they get half
+# a minute for. Windows processes that left the group (Wine's server and
+# services run in sessions of their own) are ended through the Wine server of
+# each of the project's test prefixes, and of no other. Then the report
+# folder goes.
+end_started() {
+  local group deadline
+  if ((${#running[@]})); then
+    echo "ending what the run started" >&2
+    for group in "${running[@]}"; do
+      kill -TERM -- "-$group" 2>/dev/null || true
+    done
+    deadline=$((SECONDS + 30))
+    for group in "${running[@]}"; do
+      wait "$group" 2>/dev/null || true
+      while kill -0 -- "-$group" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
+        sleep 0.1
+      done
+      kill -KILL -- "-$group" 2>/dev/null || true
+    done
+    running=()
+    if [ -n "$(type -t vantrel_end_wine)" ]; then
+      for edition in win64 win32; do
+        vantrel_use_prefix "$PWD/build/$edition/wine" && vantrel_end_wine
+      done
+    fi
+  fi
+  [ -z "$reports" ] || rm -rf "$reports"
+}
+
 # Each phase's header; the one before says how long it took, for the CI log.
 phase_name=set-up
 phase_start=$SECONDS
@@ -17,43 +82,65 @@ phase() {
   phase_start=$SECONDS
   echo "== $1"
 }
-trap 'echo "-- $phase_name took $((SECONDS - phase_start)) s; all $SECONDS s"' EXIT
+finish() {
+  trap '' INT TERM HUP  # a second Ctrl+C does not cut the ending short
+  end_started
+  echo "-- $phase_name took $((SECONDS - phase_start)) s; all $SECONDS s"
+}
+trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
 
+# In the foreground: it may ask for a sudo password on this terminal.
 scripts/setup.sh
 
 jobs=$(nproc)
 
-phase "native build and tests"
-cmake --preset native >/dev/null
-cmake --build --preset native -j"$jobs"
-ctest --preset native -j"$jobs"
+if [ -z "$windows_only" ]; then
+  phase "shellcheck of the scripts"
+  if ! command -v shellcheck >/dev/null; then
+    echo "shellcheck is missing (Debian's package shellcheck)" >&2
+    exit 1
+  fi
+  # Settings for all in .shellcheckrc; every exception is explained where it
+  # is made.
+  run shellcheck scripts/*.sh .ci/run
 
-phase "native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake --preset sanitize >/dev/null
-# The tests alone: the benchmarks and tools are built (and so checked) above.
-cmake --build --preset sanitize -j"$jobs" --target native_tests
-ctest --preset sanitize -j"$jobs"
+  phase "native build and tests"
+  run cmake --preset native >/dev/null
+  run cmake --build --preset native -j"$jobs"
+  run ctest --preset native -j"$jobs"
 
-phase "fuzzing (clang, libFuzzer, bounded)"
-cmake --preset fuzz -DVANTREL_FUZZ_SECONDS="${VANTREL_FUZZ_SECONDS:-30}" >/dev/null
-cmake --build --preset fuzz -j"$jobs"
-# Each run's closing lines: how far it got and how much it covered.
-ctest --preset fuzz -j"$jobs" -V | awk '/DONE|Done [0-9]+ runs|tests passed|tests failed|ERROR|==ERROR/'
+  phase "native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+  run cmake --preset sanitize >/dev/null
+  # The tests alone: the benchmarks and tools are built (and so checked) above.
+  run cmake --build --preset sanitize -j"$jobs" --target native_tests
+  run ctest --preset sanitize -j"$jobs"
+
+  phase "fuzzing (clang, libFuzzer, bounded)"
+  run cmake --preset fuzz -DVANTREL_FUZZ_SECONDS="${VANTREL_FUZZ_SECONDS:-30}" >/dev/null
+  run cmake --build --preset fuzz -j"$jobs"
+  # Each run's closing lines: how far it got and how much it covered.
+  run bash -o pipefail -c 'ctest --preset fuzz -j"$1" -V |
+    awk "/DONE|Done [0-9]+ runs|tests passed|tests failed|ERROR|==ERROR/"' fuzz "$jobs"
+fi
 
 phase "Windows builds (x86_64 and i686, each with its Wine tests)"
 # The Wine benchmarks are left to scripts/bench.sh, which builds them.
-cmake --preset win64 >/dev/null
-cmake --build --preset win64 -j"$jobs" --target Vantrel wine_tests
-cmake --preset win32 >/dev/null
-cmake --build --preset win32 -j"$jobs" --target Vantrel wine_tests
+run cmake --preset win64 >/dev/null
+run cmake --build --preset win64 -j"$jobs" --target Vantrel wine_tests
+run cmake --preset win32 >/dev/null
+run cmake --build --preset win32 -j"$jobs" --target Vantrel wine_tests
 
+# shellcheck source=scripts/wine-env.sh
 source scripts/wine-env.sh
 if ! vantrel_runs_32bit; then
   phase "Windows tests of the x86_64 edition (imports, Wine)"
-  ctest --preset win64
+  run ctest --preset win64
   phase "Windows tests of the i686 edition (imports only)"
   # The imports check needs no 32-bit code; it still says what it can.
-  ctest --preset win32 -R imports_allow_list || true
+  run ctest --preset win32 -R imports_allow_list || true
   echo
   echo "FAILED: the i686 edition's Wine tests cannot run: $(vantrel_32bit_refusal)."
   echo "Everything before them passed."
@@ -62,23 +149,26 @@ fi
 
 # Much of a Wine test's time is waiting (programs starting, through the
 # emulator for i686, files held on purpose), so both editions' tests run
-# side by side, each with a prefix and an X display of its own; their
-# reports follow one after the other.
+# side by side, each with a prefix and an Xvfb display of its own (whatever
+# DISPLAY says: scripts/wine-run.sh never takes it); their reports follow
+# one after the other.
 phase "Windows tests of both editions, side by side (imports, Wine)"
 reports=$(mktemp -d)
-ctest --preset win64 >"$reports/win64" 2>&1 &
+in_session ctest --preset win64 >"$reports/win64" 2>&1
 win64_tests=$!
-ctest --preset win32 >"$reports/win32" 2>&1 &
+in_session ctest --preset win32 >"$reports/win32" 2>&1
 win32_tests=$!
 win64_status=0
 win32_status=0
 wait "$win64_tests" || win64_status=$?
 wait "$win32_tests" || win32_status=$?
+running=()
 for edition in win64 win32; do
   echo "-- the $edition edition's tests"
   cat "$reports/$edition"
 done
 rm -rf "$reports"
+reports=
 if [ "$win64_status" -ne 0 ] || [ "$win32_status" -ne 0 ]; then
   echo "FAILED: Windows tests (x86_64 status $win64_status, i686 status $win32_status)"
   exit 1

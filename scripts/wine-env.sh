@@ -1,13 +1,27 @@
 #!/usr/bin/env bash
-# Sourced by the scripts that run Windows programs: a Wine prefix inside the
-# build tree (never the user's own) and a display (Xvfb when none is given).
+# Sourced by the scripts that run Windows programs: one of the project's own
+# Wine prefixes, inside this checkout's build folder (an inherited WINEPREFIX
+# is never used), and Xvfb displays of their own.
 repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-export WINEPREFIX=${WINEPREFIX:-$repo_root/build/wine}
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko installer prompts and no desktop menu entries: the
 # program needs none of them.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
 export WINEARCH=win64
+
+# Sets the prefix every Wine command from here on uses and ends. Only folders
+# inside build/ are taken, so that no script ever writes into or kills the
+# Wine of a user's own prefix.
+vantrel_use_prefix() {
+  case "$1" in
+    "$repo_root"/build/?*) export WINEPREFIX=$1 ;;
+    *)
+      echo "not a Wine prefix of this checkout (those lie in $repo_root/build/): $1" >&2
+      return 2
+      ;;
+  esac
+}
+vantrel_use_prefix "$repo_root/build/wine"
 
 # Whether this machine executes 32-bit code, which Wine's i686 loader (and so
 # every 32-bit Windows program) needs. Where the kernel refuses it,
@@ -46,34 +60,57 @@ else
 fi
 wine() { "$vantrel_wine" "$@"; }
 
-vantrel_start_xvfb() {
-  [ -n "${DISPLAY:-}" ] && return 0
-  # Xvfb picks a free display itself and writes its number once it serves
-  # it, so runners started side by side never share or race for one.
-  local said
-  said=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$said" >/dev/null 2>&1 &
-  VANTREL_XVFB_PID=$!
-  for _ in $(seq 300); do
-    [ -s "$said" ] && break
-    kill -0 "$VANTREL_XVFB_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ ! -s "$said" ]; then
-    rm -f "$said"
-    echo "Xvfb did not start" >&2
-    return 1
+# The loader that runs the given .exe in its own process: wine64 hands a
+# 32-bit program on to a new process (through start.exe), so a 32-bit one is
+# given to the 32-bit loader directly, and the process started is the program.
+vantrel_loader_of() {
+  local header machine
+  header=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
+  machine=$(od -An -tx2 -j"$((header + 4))" -N2 "$1" | tr -d ' ')
+  if [ "$machine" = 014c ]; then
+    echo "$vantrel_32bit_loader"
+  else
+    echo "$vantrel_wine"
   fi
-  export DISPLAY=":$(head -n1 "$said")"
-  rm -f "$said"
 }
 
-vantrel_stop_xvfb() {
-  if [ -n "${VANTREL_XVFB_PID:-}" ]; then
-    kill "$VANTREL_XVFB_PID" 2>/dev/null || true
-    wait "$VANTREL_XVFB_PID" 2>/dev/null || true
-    unset VANTREL_XVFB_PID DISPLAY
+# Ends every Windows process of the prefix, and its Wine server.
+vantrel_end_wine() {
+  [ -d "${WINEPREFIX:-}" ] || return 0
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+}
+
+# Starts an Xvfb display of this script's own and sets DISPLAY to it; an
+# inherited DISPLAY is never used here. Xvfb picks a free display itself and
+# writes its number once it serves it, so runners started side by side never
+# share or race for one; one that does not get ready is stopped again. The
+# caller's trap (set before this) calls vantrel_stop_xvfb.
+vantrel_start_xvfb() {
+  local said display=
+  exec {said}< <(exec Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>&1 >/dev/null 2>&1)
+  VANTREL_XVFB_PID=$!
+  # A bound, not an expectation: a busy machine can take seconds.
+  read -r -t 60 -u "$said" display || true
+  exec {said}<&-
+  if [ -z "$display" ]; then
+    echo "Xvfb did not get ready within a minute; stopped it" >&2
+    vantrel_stop_xvfb
+    return 1
   fi
+  export DISPLAY=":$display"
+}
+
+# Stops the Xvfb started above and waits (a few seconds at most) for its end.
+vantrel_stop_xvfb() {
+  [ -n "${VANTREL_XVFB_PID:-}" ] || return 0
+  local deadline=$((SECONDS + 10))
+  kill "$VANTREL_XVFB_PID" 2>/dev/null || true
+  while kill -0 "$VANTREL_XVFB_PID" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
+    sleep 0.1
+  done
+  kill -KILL "$VANTREL_XVFB_PID" 2>/dev/null || true
+  unset VANTREL_XVFB_PID DISPLAY
 }
 
 # Creates the prefix once: unmanaged windows, Arial and friends mapped onto the Liberation fonts,
@@ -103,41 +140,77 @@ REG
   touch "$WINEPREFIX/.vantrel-ready"
 }
 
-# Starts a Windows build of Vantrel, waits for its main window, saves a
-# screenshot of the screen to $2 (when given), then closes the program as
-# Windows would (its window gets the close command) and waits for its end.
-# Fails, saying why, when the window never shows or the program does not end
-# by itself with status 0. Needs the display and the prefix set up.
-vantrel_show_then_close() {
-  local exe=$1 shot=${2:-} app status=0 shown=
-  wine "$exe" &
-  app=$!
-  # Bounds, not expectations: through an i386 emulator a start takes seconds.
-  for _ in $(seq 1200); do
-    if xdotool search --name "^Vantrel V" >/dev/null 2>&1; then
-      shown=1
-      break
+# The visible top-level windows of process $1 on the display, one
+# "<window id> <title>" a line. (The prefix's windows are unmanaged, so even
+# under a window manager they stay children of the root window.)
+vantrel_windows_of() {
+  local window
+  for window in $(xdotool search --maxdepth 1 --onlyvisible --pid "$1" 2>/dev/null); do
+    echo "$window $(xdotool getwindowname "$window" 2>/dev/null)"
+  done
+}
+
+# Waits until process $1 shows its main window and prints the window's id.
+# With --alone, no other window of the process may show meanwhile (a message
+# box at start). Fails, saying why, when that happens, when the process ends
+# first, or after two minutes (a bound for starts through an i386 emulator,
+# not an expectation). The window counts once it has had a second for its
+# first paint.
+vantrel_wait_for_main_window() {
+  local app=$1 alone=${2:-} shown main title last='' settled=0 deadline=$((SECONDS + 120))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    shown=$(vantrel_windows_of "$app")
+    main=$(sed -n '/^[0-9]* Vantrel V/{s/ .*//;p;q}' <<<"$shown")
+    if [ -n "$alone" ] && [ -n "$shown" ] && { [ -z "$main" ] || [ "$(wc -l <<<"$shown")" -ne 1 ]; }; then
+      echo "a window besides the main window showed at start (a message box?):" >&2
+      while read -r _ title; do echo "  window: $title"; done <<<"$shown" >&2
+      return 1
     fi
-    kill -0 "$app" 2>/dev/null || break
+    if [ -n "$main" ]; then
+      [ "$main" = "$last" ] && settled=$((settled + 1))
+      last=$main
+      if [ "$settled" -ge 10 ]; then
+        echo "$main"
+        return 0
+      fi
+    fi
+    if ! kill -0 "$app" 2>/dev/null; then
+      echo "the started process ended before its main window showed" >&2
+      return 1
+    fi
     sleep 0.1
   done
-  if [ -z "$shown" ]; then
-    echo "$exe showed no main window" >&2
-    wineserver -k 2>/dev/null || true
+  echo "no main window of the started process showed within two minutes" >&2
+  return 1
+}
+
+# Starts a Windows build of Vantrel, waits for its main window (of the started
+# process, alone, see above), saves a screenshot of that window to $2 (when
+# given), then closes the program as Windows would (its window gets the close
+# command) and waits for its end. Fails, saying why, when the main window
+# does not show alone or the program does not end by itself with status 0;
+# then every process of the prefix is ended. Needs the display and the
+# prefix set up, and the prefix to run nothing else named like the program.
+vantrel_show_then_close() {
+  local exe=$1 shot=${2:-} app main deadline status=0
+  "$(vantrel_loader_of "$exe")" "$exe" &
+  app=$!
+  if ! main=$(vantrel_wait_for_main_window "$app" --alone); then
+    echo "$exe did not show its main window alone" >&2
+    vantrel_end_wine
     wait "$app" 2>/dev/null || true
     return 1
   fi
-  sleep 1  # the first paint
-  [ -z "$shot" ] || import -window root "$shot"
+  [ -z "$shot" ] || import -window "$main" "$shot"
   # taskkill without /f posts WM_CLOSE to the program's top-level windows.
   wine taskkill /im "${exe##*/}" >/dev/null 2>&1 || true
-  for _ in $(seq 600); do
-    kill -0 "$app" 2>/dev/null || break
+  deadline=$((SECONDS + 60))
+  while kill -0 "$app" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
     sleep 0.1
   done
   if kill -0 "$app" 2>/dev/null; then
     echo "$exe did not close within a minute of the close command; ending it" >&2
-    wineserver -k 2>/dev/null || true
+    vantrel_end_wine
     wait "$app" 2>/dev/null || true
     return 1
   fi
