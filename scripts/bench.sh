@@ -11,7 +11,8 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 # shellcheck source=scripts/edition.sh
 source scripts/edition.sh
-scripts/setup.sh
+# Status 3: only 32-bit programs could not be set up; the i686 steps say so.
+scripts/setup.sh || [ $? -eq 3 ]
 jobs=$(nproc)
 cmake --preset native >/dev/null
 cmake --build --preset native -j"$jobs"

@@ -25,7 +25,8 @@ trap finish EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-scripts/setup.sh
+# Status 3: only 32-bit programs could not be set up; the i686 steps say so.
+scripts/setup.sh || [ $? -eq 3 ]
 cmake --preset "$edition" >/dev/null
 cmake --build --preset "$edition" -j"$(nproc)" --target Vantrel
 

@@ -37,7 +37,7 @@ run() {
   local status=0
   in_session "$@"
   wait "$!" || status=$?
-  running=()
+  unset 'running[-1]'  # its own group, the last started; others may still run
   return "$status"
 }
 
@@ -92,8 +92,10 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 
-# In the foreground: it may ask for a sudo password on this terminal.
-scripts/setup.sh
+# In the foreground: it may ask for a sudo password on this terminal. Its
+# status 3 means that only 32-bit programs could not be set up: everything
+# else still runs, and the i686 edition's tests below fail saying why.
+scripts/setup.sh || [ $? -eq 3 ]
 
 jobs=$(nproc)
 
@@ -105,7 +107,10 @@ if [ -z "$windows_only" ]; then
   fi
   # Settings for all in .shellcheckrc; every exception is explained where it
   # is made.
-  run shellcheck scripts/*.sh .ci/run
+  run shellcheck -x scripts/*.sh tests/scripts/*.sh .ci/run
+
+  phase "the set-up's decisions, against stand-in machines"
+  run bash tests/scripts/setup_i386_decisions_test.sh
 
   phase "native build and tests"
   run cmake --preset native >/dev/null
@@ -126,42 +131,40 @@ if [ -z "$windows_only" ]; then
     awk "/DONE|Done [0-9]+ runs|tests passed|tests failed|ERROR|==ERROR/"' fuzz "$jobs"
 fi
 
-phase "Windows builds (x86_64 and i686, each with its Wine tests)"
+# Much of a Wine test's time is waiting (programs starting, through the
+# emulator for i686, files held on purpose), so each edition's tests start
+# as soon as it is built: the x86_64 ones while the i686 edition builds, then
+# both side by side, each with a prefix and an Xvfb display of its own
+# (whatever DISPLAY says: scripts/wine-run.sh never takes it). Their reports
+# follow one after the other at the end.
+phase "x86_64 build (Vantrel.exe, Wine tests)"
 # The Wine benchmarks are left to scripts/bench.sh, which builds them.
 run cmake --preset win64 >/dev/null
 run cmake --build --preset win64 -j"$jobs" --target Vantrel wine_tests
+reports=$(mktemp -d)
+in_session ctest --preset win64 >"$reports/win64" 2>&1
+win64_tests=$!
+
+phase "i686 build (Vantrel.exe, Wine tests), the x86_64 tests running"
 run cmake --preset win32 >/dev/null
 run cmake --build --preset win32 -j"$jobs" --target Vantrel wine_tests
 
 # shellcheck source=scripts/wine-env.sh
 source scripts/wine-env.sh
-if ! vantrel_runs_32bit; then
-  phase "Windows tests of the x86_64 edition (imports, Wine)"
-  run ctest --preset win64
-  phase "Windows tests of the i686 edition (imports only)"
-  # The imports check needs no 32-bit code; it still says what it can.
-  run ctest --preset win32 -R imports_allow_list || true
-  echo
-  echo "FAILED: the i686 edition's Wine tests cannot run: $(vantrel_32bit_refusal)."
-  echo "Everything before them passed."
-  exit 1
-fi
-
-# Much of a Wine test's time is waiting (programs starting, through the
-# emulator for i686, files held on purpose), so both editions' tests run
-# side by side, each with a prefix and an Xvfb display of its own (whatever
-# DISPLAY says: scripts/wine-run.sh never takes it); their reports follow
-# one after the other.
-phase "Windows tests of both editions, side by side (imports, Wine)"
-reports=$(mktemp -d)
-in_session ctest --preset win64 >"$reports/win64" 2>&1
-win64_tests=$!
-in_session ctest --preset win32 >"$reports/win32" 2>&1
-win32_tests=$!
 win64_status=0
 win32_status=0
+if vantrel_runs_32bit; then
+  phase "Windows tests of both editions (imports, Wine)"
+  in_session ctest --preset win32 >"$reports/win32" 2>&1
+  win32_tests=$!
+  wait "$win32_tests" || win32_status=$?
+else
+  phase "Windows tests of the x86_64 edition; the i686 one's imports only"
+  # The imports check needs no 32-bit code; it still says what it can.
+  run ctest --preset win32 -R imports_allow_list >"$reports/win32" 2>&1 || true
+  win32_status=refused
+fi
 wait "$win64_tests" || win64_status=$?
-wait "$win32_tests" || win32_status=$?
 running=()
 for edition in win64 win32; do
   echo "-- the $edition edition's tests"
@@ -169,6 +172,13 @@ for edition in win64 win32; do
 done
 rm -rf "$reports"
 reports=
+if [ "$win32_status" = refused ]; then
+  echo
+  [ "$win64_status" -eq 0 ] || echo "FAILED: the x86_64 edition's tests (status $win64_status)"
+  echo "FAILED: the i686 edition's Wine tests cannot run: $(vantrel_32bit_refusal)."
+  [ "$win64_status" -ne 0 ] || echo "Everything before them passed."
+  exit 1
+fi
 if [ "$win64_status" -ne 0 ] || [ "$win32_status" -ne 0 ]; then
   echo "FAILED: Windows tests (x86_64 status $win64_status, i686 status $win32_status)"
   exit 1
