@@ -70,23 +70,32 @@ EntryListView::EntryListView(HWND control, EntryList& entries, OwnedWindow& pare
   // deselects everything.)
   for (std::size_t index = 0; index < kEntryColumns.size(); ++index)
     AddColumn(hwnd_, static_cast<int>(index), kEntryColumns[index]);
-  if (!SetWindowSubclass(hwnd_, &EntryListView::ControlProc, 0, reinterpret_cast<DWORD_PTR>(this)))
-    throw std::runtime_error("The list cannot follow the user's selection");
+  // The program made the control, so its user data is the program's.
+  SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  controlProc_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EntryListView::ControlProc)));
+  if (controlProc_ == nullptr) throw std::runtime_error("The list cannot follow the user's selection");
   Refresh();
 }
 
 EntryListView::~EntryListView() {
   if (hwnd_ == nullptr) return;
-  RemoveWindowSubclass(hwnd_, &EntryListView::ControlProc, 0);
+  SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(controlProc_));
+  SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
   DestroyWindow(hwnd_);
 }
 
-LRESULT CALLBACK EntryListView::ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
-                                            UINT_PTR, DWORD_PTR self) {
-  if (message == WM_NCDESTROY) RemoveWindowSubclass(control, &EntryListView::ControlProc, 0);
-  const LRESULT answer = DefSubclassProc(control, message, wParam, lParam);
+LRESULT CALLBACK EntryListView::ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* view = reinterpret_cast<EntryListView*>(GetWindowLongPtrA(control, GWLP_USERDATA));
+  if (view == nullptr) return DefWindowProcA(control, message, wParam, lParam);
+  const WNDPROC controlProc = view->controlProc_;
+  if (message == WM_NCDESTROY) {
+    // The last message: the control goes back to its own procedure.
+    SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(controlProc));
+    SetWindowLongPtrA(control, GWLP_USERDATA, 0);
+  }
+  const LRESULT answer = CallWindowProcA(controlProc, control, message, wParam, lParam);
   if (MayEndGesture(message)) {
-    auto* view = reinterpret_cast<EntryListView*>(self);
     view->parent_.Guarded(false, [view] {
       view->ConfirmSelection();
       return true;
@@ -106,7 +115,6 @@ void EntryListView::ConfirmSelection() {
   // selection mark to the focused row (a Shift gesture told of nothing),
   // or both (a Shift gesture that added). Only when none is the control's
   // selection is it read row by row.
-  // (Wine's control counts its selected rows by looking at each: once.)
   const auto selected = static_cast<std::size_t>(ListView_GetSelectedCount(hwnd_));
   const bool known = shownKnown_ && shown_.size() == count;
   const RowRuns recorded = known ? RunsOf(shown_) : RowRuns{};
@@ -303,7 +311,11 @@ LRESULT EntryListView::OnNotify(NMHDR* header) {
       const auto* key = reinterpret_cast<NMLVKEYDOWN*>(header);
       if (key->wVKey == 'A' && (GetKeyState(VK_CONTROL) & 0x8000) != 0 &&
           (GetKeyState(VK_MENU) & 0x8000) == 0) {
+        // Wine's control would redraw every row it selects, one at a time.
+        SendMessageA(hwnd_, WM_SETREDRAW, FALSE, 0);
         SetControlState(-1, true);
+        SendMessageA(hwnd_, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(hwnd_, nullptr, FALSE);
       }
       return 0;
     }

@@ -54,8 +54,10 @@ class EntryListView {
   void ParentGone() { hwnd_ = nullptr; }
 
  private:
-  static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
-                                      UINT_PTR, DWORD_PTR self);
+  // The control's window procedure runs behind this one. (Not the common
+  // controls' subclass chain: under Wine each of its calls asks the server
+  // for the window's property, a cost on every message.)
+  static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
   // Makes the entry list's flags those the control shows, whatever it told.
   void ConfirmSelection();
   void TakeControlSelection(const RowRuns& runs);
@@ -71,6 +73,7 @@ class EntryListView {
   HWND hwnd_ = nullptr;
   EntryList& entries_;
   OwnedWindow& parent_;
+  WNDPROC controlProc_ = nullptr;
   std::uint64_t replacementsSeen_ = 0;  // the entry list's, when the anchor last went
   // The control's own record of selected rows, as last pushed or reported by
   // it; unknown after the row count shrinks.

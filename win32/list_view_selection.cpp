@@ -53,7 +53,14 @@ std::size_t RowsIn(const RowRuns& runs) {
 }
 
 bool SelectionIs(HWND list, std::size_t selectedCount, const RowRuns& runs) {
-  if (selectedCount != RowsIn(runs)) return false;
+  const std::size_t rows = RowsIn(runs);
+  if (selectedCount != rows) return false;
+  if (rows <= kRowsAskedOneByOne) {
+    for (const RowRun& run : runs)
+      for (int row = run.first; row <= run.last; ++row)
+        if ((ListView_GetItemState(list, row, LVIS_SELECTED) & LVIS_SELECTED) == 0) return false;
+    return true;
+  }
   int after = -1;
   for (const RowRun& run : runs) {
     if (ListView_GetNextItem(list, after, LVNI_SELECTED) != run.first) return false;

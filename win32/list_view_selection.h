@@ -25,10 +25,14 @@ RowRuns RunsOf(std::span<const std::uint8_t> flags);
 RowRuns Union(const RowRuns& runs, RowRun extra);
 std::size_t RowsIn(const RowRuns& runs);
 
-// Whether the control's `selectedCount` selected rows are exactly `runs`:
-// for each run, where the next selected row after the previous run lies.
-// A message a run; no row outside the runs can be selected, and the count
-// leaves none inside unselected.
+// Whether the control's `selectedCount` selected rows are exactly `runs`,
+// when the count is theirs: a few rows are asked one by one, and then none
+// outside can be selected; otherwise, a message a run, where the next
+// selected row after the previous run lies, and then none outside is
+// selected and none inside is not. (Wine's control looks for the next
+// selected row one row at a time: asking for a few rows spares it a walk
+// over the whole list.)
+constexpr std::size_t kRowsAskedOneByOne = 64;
 bool SelectionIs(HWND list, std::size_t selectedCount, const RowRuns& runs);
 // The control's selection read row by row: a message per selected row.
 RowRuns ReadSelection(HWND list);

@@ -2,7 +2,8 @@
 // collation, on a generated hosts list: each command is clicked through the
 // panel's item and timed until its message box would come up (duplicate
 // removal) or until the list has painted the result (the others).
-// Usage: list_editing_bench.exe [lines]   (default 1,000,000)
+// Usage: list_editing_bench.exe [lines] [selection]   (default 1,000,000;
+// "selection" times only the selection commands and gestures)
 #include <windows.h>
 
 #include <commctrl.h>
@@ -85,7 +86,8 @@ int main(int argc, char** argv) {
 
   load();
   std::printf("lines: %zu, rows: %zu\n", lines, entries.Count());
-  for (int run = 0; run < 3; ++run) {
+  const bool selectionOnly = argc > 2 && std::string(argv[2]) == "selection";
+  for (int run = 0; run < (selectionOnly ? 0 : 3); ++run) {
     if (run > 0) load();
     const auto start = Clock::now();
     form.ClickItem(ItemOf(form, &vantrel::TForm1::RemoveDoubleEntries));
@@ -96,7 +98,7 @@ int main(int argc, char** argv) {
   }
   // Where the time goes: the command's parts on the same list, one by one.
   load();
-  {
+  if (!selectionOnly) {
     auto start = Clock::now();
     std::vector<std::string> blocks(2);
     vantrel::KeyTable table(entries.Count());
@@ -169,12 +171,17 @@ int main(int argc, char** argv) {
   };
   const double selectAllKeys = gesture(WM_KEYDOWN, 'A', 1, true, false);
   std::printf("Ctrl+A in the list: %.1f ms (%zu selected)\n", selectAllKeys, entries.SelectedCount());
+  // Wine's control unselects a row at a time when a click ends a large
+  // selection: start the clicks from none.
+  click(&vantrel::TForm1::btnselnoneClick);
   std::printf("click on row 3: %.1f ms\n", gesture(WM_LBUTTONDOWN, MK_LBUTTON, rowPoint(3), false, false));
-  std::printf("Shift+End: %.1f ms\n", gesture(WM_KEYDOWN, VK_END, 1, false, true));
-  std::printf("click on the last row: %.1f ms\n",
-              gesture(WM_LBUTTONDOWN, MK_LBUTTON, rowPoint(static_cast<int>(entries.Count()) - 1), false, false));
-  std::printf("Shift+Home: %.1f ms\n", gesture(WM_KEYDOWN, VK_HOME, 1, false, true));
+  std::printf("Shift+click on row 20: %.1f ms\n",
+              gesture(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, rowPoint(20), false, true));
+  std::printf("Ctrl+click on row 25: %.1f ms\n",
+              gesture(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, rowPoint(25), true, false));
   std::printf("Ctrl+Down: %.1f ms\n", gesture(WM_KEYDOWN, VK_DOWN, 1, true, false));
+  const double extend = gesture(WM_KEYDOWN, VK_DOWN, 1, false, true);
+  std::printf("Shift+Down: %.1f ms (%zu selected)\n", extend, entries.SelectedCount());
   click(&vantrel::TForm1::btnselnoneClick);
   const auto selectEvery = [&](std::size_t step, std::size_t limit) {
     vantrel::UpdateBracket bracket(entries);

@@ -338,45 +338,75 @@ class GestureTableTest : public ListSelectionTest, public ::testing::WithParamIn
       case Gesture::kInvert: return form.btninvertClick(nullptr);
     }
   }
-};
-
-TEST_P(GestureTableTest, TheFlagsFollowWhatTheListShows) {
+  // The sequence's gestures, comparing the flags with the control after each.
+  void MakeAndCompare() {
   const GestureSequence& sequence = GetParam();
   for (std::size_t step = 0; step < sequence.gestures.size(); ++step) {
     Make(sequence.gestures[step]);
     ASSERT_EQ(ModelSelection(), ControlSelection()) << "after gesture " << step + 1;
   }
   EXPECT_EQ(ControlSelection(), sequence.shownAtTheEnd);
+  }
+};
+
+TEST_P(GestureTableTest, TheFlagsFollowWhatTheListShows) { MakeAndCompare(); }
+
+// The same gestures from a control that tells its owner nothing of what they
+// select.
+LRESULT CALLBACK WithoutSelectionNotices(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                         DWORD_PTR) {
+  if (message == WM_NOTIFY) {
+    const UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
+    if (code == LVN_ITEMCHANGED || code == LVN_ODSTATECHANGED) return 0;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gestures, GestureTableTest,
-    ::testing::Values(
-        GestureSequence{"Click", {Click(3)}, {3}},
-        GestureSequence{"CtrlClick", {Click(2), Click(5, kCtrl), Click(7, kCtrl), Click(5, kCtrl)}, {2, 7}},
-        GestureSequence{"ShiftClickWithoutAnchor", {Click(5, kShift)}, {5}},
-        GestureSequence{"ShiftClickWithAnchor", {Click(2), Click(6, kShift), Click(0, kShift)}, {0, 1, 2}},
-        GestureSequence{"ShiftClickAfterCommands", {Click(2), kInvertCommand, Click(4, kShift), kSelectAllCommand,
-                                                    Click(6, kShift)}, {2, 3, 4, 5, 6}},
-        GestureSequence{"CtrlShiftClickWithoutAnchor", {Click(4, kCtrl | kShift)}, {4}},
-        GestureSequence{"CtrlShiftClickWithAnchor", {Click(1), Click(3, kCtrl), Click(6, kCtrl | kShift)},
-                        {1, 3, 4, 5, 6}},
-        GestureSequence{"ClickOnEmptySpace", {Click(2), Click(4, kCtrl), kClickEmpty}, {}},
-        GestureSequence{"CtrlClickOnEmptySpace", {Click(2), Click(4, kCtrl), {kClickEmpty.kind, 0, kCtrl}}, {2, 4}},
-        GestureSequence{"RightClick", {Click(1), Click(3, kCtrl), {Gesture::kRightClick, 5}}, {5}},
-        GestureSequence{"DragOverRows", {{Gesture::kDrag, 1, 0, 5}}, {1}},
-        GestureSequence{"DragFromEmptySpace", {Click(1), {Gesture::kDragFromEmpty, 0, 0, 2}}, {2, 3, 4, 5, 6, 7, 8, 9}},
-        GestureSequence{"Arrows", {Key(VK_DOWN), Key(VK_DOWN), Key(VK_UP), Click(2), Key(VK_DOWN)}, {3}},
-        GestureSequence{"ShiftArrowsWithoutAnchor", {Key(VK_DOWN, kShift), Key(VK_DOWN, kShift)}, {0, 1}},
-        GestureSequence{"ShiftArrowsWithAnchor",
-                        {Click(2), Key(VK_DOWN, kShift), Key(VK_DOWN, kShift), Key(VK_UP, kShift)}, {2, 3}},
-        GestureSequence{"ShiftHomeAndEnd", {Click(4), Key(VK_END, kShift), Key(VK_HOME, kShift)}, {0, 1, 2, 3, 4}},
-        GestureSequence{"ShiftPageKeys", {Click(4), Key(VK_NEXT, kShift), Key(VK_PRIOR, kShift)}, {0, 1, 2, 3, 4}},
-        GestureSequence{"CtrlSpace", {Click(2), Key(VK_DOWN, kCtrl), Key(VK_DOWN, kCtrl), Key(VK_SPACE, kCtrl),
-                                      Key(VK_DOWN, kCtrl), Key(VK_SPACE, kCtrl), Key(VK_SPACE, kCtrl)}, {2, 4}},
-        GestureSequence{"Space", {Click(2), Key(VK_DOWN, kCtrl), Key(VK_SPACE)}, {3}},
-        GestureSequence{"CtrlA", {Click(2), Key('A', kCtrl), Click(4, kCtrl)}, {0, 1, 2, 3, 5, 6, 7, 8, 9}}),
-    [](const ::testing::TestParamInfo<GestureSequence>& info) { return std::string(info.param.name); });
+class SilentControlGestureTableTest : public GestureTableTest {
+ protected:
+  void SetUp() override {
+    GestureTableTest::SetUp();
+    SetWindowSubclass(window.Handle(), &WithoutSelectionNotices, 1, 0);
+  }
+  void TearDown() override {
+    RemoveWindowSubclass(window.Handle(), &WithoutSelectionNotices, 1);
+    GestureTableTest::TearDown();
+  }
+};
+
+TEST_P(SilentControlGestureTableTest, TheFlagsFollowWhatTheListShows) { MakeAndCompare(); }
+
+const std::vector<GestureSequence> kGestureSequences{
+    GestureSequence{"Click", {Click(3)}, {3}},
+    GestureSequence{"CtrlClick", {Click(2), Click(5, kCtrl), Click(7, kCtrl), Click(5, kCtrl)}, {2, 7}},
+    GestureSequence{"ShiftClickWithoutAnchor", {Click(5, kShift)}, {5}},
+    GestureSequence{"ShiftClickWithAnchor", {Click(2), Click(6, kShift), Click(0, kShift)}, {0, 1, 2}},
+    GestureSequence{"ShiftClickAfterCommands", {Click(2), kInvertCommand, Click(4, kShift), kSelectAllCommand,
+                                                Click(6, kShift)}, {2, 3, 4, 5, 6}},
+    GestureSequence{"CtrlShiftClickWithoutAnchor", {Click(4, kCtrl | kShift)}, {4}},
+    GestureSequence{"CtrlShiftClickWithAnchor", {Click(1), Click(3, kCtrl), Click(6, kCtrl | kShift)},
+                    {1, 3, 4, 5, 6}},
+    GestureSequence{"ClickOnEmptySpace", {Click(2), Click(4, kCtrl), kClickEmpty}, {}},
+    GestureSequence{"CtrlClickOnEmptySpace", {Click(2), Click(4, kCtrl), {kClickEmpty.kind, 0, kCtrl}}, {2, 4}},
+    GestureSequence{"RightClick", {Click(1), Click(3, kCtrl), {Gesture::kRightClick, 5}}, {5}},
+    GestureSequence{"DragOverRows", {{Gesture::kDrag, 1, 0, 5}}, {1}},
+    GestureSequence{"DragFromEmptySpace", {Click(1), {Gesture::kDragFromEmpty, 0, 0, 2}}, {2, 3, 4, 5, 6, 7, 8, 9}},
+    GestureSequence{"Arrows", {Key(VK_DOWN), Key(VK_DOWN), Key(VK_UP), Click(2), Key(VK_DOWN)}, {3}},
+    GestureSequence{"ShiftArrowsWithoutAnchor", {Key(VK_DOWN, kShift), Key(VK_DOWN, kShift)}, {0, 1}},
+    GestureSequence{"ShiftArrowsWithAnchor",
+                    {Click(2), Key(VK_DOWN, kShift), Key(VK_DOWN, kShift), Key(VK_UP, kShift)}, {2, 3}},
+    GestureSequence{"ShiftHomeAndEnd", {Click(4), Key(VK_END, kShift), Key(VK_HOME, kShift)}, {0, 1, 2, 3, 4}},
+    GestureSequence{"ShiftPageKeys", {Click(4), Key(VK_NEXT, kShift), Key(VK_PRIOR, kShift)}, {0, 1, 2, 3, 4}},
+    GestureSequence{"CtrlSpace", {Click(2), Key(VK_DOWN, kCtrl), Key(VK_DOWN, kCtrl), Key(VK_SPACE, kCtrl),
+                                  Key(VK_DOWN, kCtrl), Key(VK_SPACE, kCtrl), Key(VK_SPACE, kCtrl)}, {2, 4}},
+    GestureSequence{"Space", {Click(2), Key(VK_DOWN, kCtrl), Key(VK_SPACE)}, {3}},
+    GestureSequence{"CtrlA", {Click(2), Key('A', kCtrl), Click(4, kCtrl)}, {0, 1, 2, 3, 5, 6, 7, 8, 9}}};
+const auto kSequenceName = [](const ::testing::TestParamInfo<GestureSequence>& info) {
+  return std::string(info.param.name);
+};
+INSTANTIATE_TEST_SUITE_P(Gestures, GestureTableTest, ::testing::ValuesIn(kGestureSequences), kSequenceName);
+INSTANTIATE_TEST_SUITE_P(Gestures, SilentControlGestureTableTest, ::testing::ValuesIn(kGestureSequences),
+                         kSequenceName);
 
 // When the rows are replaced as a whole the control's selection mark and
 // focused row go, as in a freshly filled list: a Shift+click selects the
