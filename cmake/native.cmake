@@ -20,6 +20,10 @@ vantrel_sees_everything(native_tests)
 target_link_libraries(native_tests PRIVATE vantrel_app vantrel_posix
                       GTest::gtest GTest::gmock GTest::gtest_main)
 target_compile_definitions(native_tests PRIVATE VANTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+# The test code needs no optimising (nor the warnings that GCC 12 gets wrong
+# once it optimises); the product libraries it links keep the build's flags:
+# the tests run what ships.
+target_compile_options(native_tests PRIVATE -O0)
 include(GoogleTest)
 gtest_discover_tests(native_tests DISCOVERY_TIMEOUT 60)
 

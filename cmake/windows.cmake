@@ -59,6 +59,14 @@ if(VANTREL_WINE_TESTS AND EXISTS /usr/src/googletest/googletest)
                    ${VANTREL_RESOURCES})
     vantrel_sees_everything(wine_tests)
     target_link_libraries(wine_tests PRIVATE vantrel_win32 gtest gmock)
+    # The test code builds quickly: it needs no optimising (nor the warnings
+    # that GCC 12 gets wrong once it optimises), and every file of it parses
+    # the same Windows and GoogleTest headers, so they are parsed once. The
+    # product libraries it links keep the release flags: the tests run what
+    # ships.
+    target_compile_options(wine_tests PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-O0>)
+    target_precompile_headers(wine_tests PRIVATE <windows.h> <commctrl.h> <gtest/gtest.h> <string>
+                              <vector>)
     # Each edition's tests have a prefix of their own, so that both can run
     # side by side without sharing the prefix's hosts file. It is named here,
     # never taken from the environment: a user's WINEPREFIX stays untouched.
