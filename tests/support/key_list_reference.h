@@ -1,12 +1,13 @@
 #pragma once
 // The key list built the plain way, with nothing but the collation's
-// comparison: each key goes in at the place a binary search finds, and a key
-// equal to one already there is dropped. Duplicate removal must give the same
-// rows in the same order. The keys are spelt out here, not made by the code
-// under test, so that a fault in their form shows.
-#include <algorithm>
+// comparison: the keys kept in its order, and a key it calls equal to one
+// already kept dropped. Duplicate removal must give the same rows in the
+// same order. The keys are spelt out here, not made by the code under test,
+// so that a fault in their form shows.
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "entries/entry_list.h"
@@ -16,19 +17,19 @@ namespace vantrel::testing {
 
 inline std::vector<std::uint32_t> ReferenceFirstRows(const EntryList& entries,
                                                      const Collation& collation) {
-  std::vector<std::string> keys;
-  std::vector<std::uint32_t> rows;
+  // An ordered map, not a sorted vector: inserting into the middle of one
+  // is quadratic, which tens of thousands of rows make slow.
+  const auto less = [&collation](const std::string& a, const std::string& b) {
+    return collation.Compare(a, b) < 0;
+  };
+  std::map<std::string, std::uint32_t, decltype(less)> firstRowOfKey(less);
   for (std::size_t row = 0; row < entries.Count(); ++row) {
-    const std::string key =
-        std::string(entries.TargetIP(row)) + "=" + std::string(entries.SourceDomain(row));
-    const auto at = std::lower_bound(keys.begin(), keys.end(), key,
-                                     [&collation](const std::string& a, const std::string& b) {
-                                       return collation.Compare(a, b) < 0;
-                                     });
-    if (at != keys.end() && collation.Compare(*at, key) == 0) continue;
-    rows.insert(rows.begin() + (at - keys.begin()), static_cast<std::uint32_t>(row));
-    keys.insert(at, key);
+    std::string key = std::string(entries.TargetIP(row)) + "=" + std::string(entries.SourceDomain(row));
+    firstRowOfKey.try_emplace(std::move(key), static_cast<std::uint32_t>(row));
   }
+  std::vector<std::uint32_t> rows;
+  rows.reserve(firstRowOfKey.size());
+  for (const auto& [key, row] : firstRowOfKey) rows.push_back(row);
   return rows;
 }
 
