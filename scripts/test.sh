@@ -131,38 +131,49 @@ if [ -z "$windows_only" ]; then
     awk "/DONE|Done [0-9]+ runs|tests passed|tests failed|ERROR|==ERROR/"' fuzz "$jobs"
 fi
 
-# Much of a Wine test's time is waiting (programs starting, through the
-# emulator for i686, files held on purpose), so each edition's tests start
-# as soon as it is built: the x86_64 ones while the i686 edition builds, then
-# both side by side, each with a prefix and an Xvfb display of its own
-# (whatever DISPLAY says: scripts/wine-run.sh never takes it). Their reports
-# follow one after the other at the end.
-phase "x86_64 build (Vantrel.exe, Wine tests)"
-# The Wine benchmarks are left to scripts/bench.sh, which builds them.
-run cmake --preset win64 >/dev/null
-run cmake --build --preset win64 -j"$jobs" --target Vantrel wine_tests
-reports=$(mktemp -d)
-in_session ctest --preset win64 >"$reports/win64" 2>&1
-win64_tests=$!
-
-phase "i686 build (Vantrel.exe, Wine tests), the x86_64 tests running"
-run cmake --preset win32 >/dev/null
-run cmake --build --preset win32 -j"$jobs" --target Vantrel wine_tests
-
+# Much of a Wine test's time is waiting (programs starting, files held on
+# purpose), so each edition's tests start as soon as it is built, each with
+# a prefix and an Xvfb display of its own (whatever DISPLAY says:
+# scripts/wine-run.sh never takes it). The i686 edition is built first: its
+# tests, through the emulator where needed, take longest, and run while the
+# x86_64 edition builds; the x86_64 ones follow. Within an edition the
+# unprivileged run has a prefix of its own too, so ctest runs it beside the
+# rest. Their reports follow one after the other at the end.
 # shellcheck source=scripts/wine-env.sh
 source scripts/wine-env.sh
+reports=$(mktemp -d)
 win64_status=0
 win32_status=0
+phase "i686 build (Vantrel.exe, Wine tests)"
+# The Wine benchmarks are left to scripts/bench.sh, which builds them.
+run cmake --preset win32 >/dev/null
+run cmake --build --preset win32 -j"$jobs" --target Vantrel wine_tests
 if vantrel_runs_32bit; then
-  phase "Windows tests of both editions (imports, Wine)"
-  in_session ctest --preset win32 >"$reports/win32" 2>&1
+  in_session ctest --preset win32 -j"$jobs" >"$reports/win32" 2>&1
   win32_tests=$!
-  wait "$win32_tests" || win32_status=$?
 else
-  phase "Windows tests of the x86_64 edition; the i686 one's imports only"
   # The imports check needs no 32-bit code; it still says what it can.
   run ctest --preset win32 -R imports_allow_list >"$reports/win32" 2>&1 || true
   win32_status=refused
+fi
+
+if [ "$win32_status" = refused ]; then
+  phase "x86_64 build (Vantrel.exe, Wine tests)"
+else
+  phase "x86_64 build (Vantrel.exe, Wine tests), the i686 tests running"
+fi
+run cmake --preset win64 >/dev/null
+run cmake --build --preset win64 -j"$jobs" --target Vantrel wine_tests
+
+if [ "$win32_status" = refused ]; then
+  phase "Windows tests of the x86_64 edition; the i686 one's imports only"
+else
+  phase "Windows tests of both editions (imports, Wine)"
+fi
+in_session ctest --preset win64 -j"$jobs" >"$reports/win64" 2>&1
+win64_tests=$!
+if [ "$win32_status" != refused ]; then
+  wait "$win32_tests" || win32_status=$?
 fi
 wait "$win64_tests" || win64_status=$?
 running=()
