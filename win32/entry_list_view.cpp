@@ -168,7 +168,10 @@ void EntryListView::Refresh() {
       shownKnown_ = false;
     }
   }
-  if (entries_.Replacements() != replacementsSeen_) {
+  // The selection mark and the focused row are row numbers: after new rows,
+  // or rows taken out, they would name other rows or none, and a Shift
+  // gesture would start from there.
+  if (entries_.Replacements() != replacementsSeen_ || count < shown) {
     replacementsSeen_ = entries_.Replacements();
     DropAnchor();
   }

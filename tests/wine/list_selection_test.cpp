@@ -233,8 +233,10 @@ TEST_F(ListSelectionTest, RemovingClickedRowsLeavesNoSelectionAnywhere) {
   EXPECT_EQ(ListView_GetItemCount(window.lvhosts()), 7);
   EXPECT_EQ(WindowText(window.lblcount()), "7 entries");
   ExpectSelection({});
-  ClickRow(5, MK_SHIFT);  // the control extends from the record the program left it
-  EXPECT_EQ(ModelSelection(), ControlSelection());
+  // The mark stood on row 8, now beyond the rows: it went with them, so
+  // Shift selects the clicked row alone.
+  ClickRow(5, MK_SHIFT);
+  ExpectSelection({5});
 }
 
 TEST_F(ListSelectionTest, RealMouseClicksSelectRowsThatAreThenRemoved) {
@@ -408,9 +410,10 @@ INSTANTIATE_TEST_SUITE_P(Gestures, GestureTableTest, ::testing::ValuesIn(kGestur
 INSTANTIATE_TEST_SUITE_P(Gestures, SilentControlGestureTableTest, ::testing::ValuesIn(kGestureSequences),
                          kSequenceName);
 
-// When the rows are replaced as a whole the control's selection mark and
-// focused row go, as in a freshly filled list: a Shift+click selects the
-// clicked row alone. Rows added after the others keep them.
+// When the rows are replaced as a whole, or some are taken out, the
+// control's selection mark and focused row go, as in a freshly filled list:
+// a Shift+click selects the clicked row alone. Rows added after the others
+// keep them.
 struct RowChange {
   const char* name;
   void (*change)(ListGestureTest& test, TForm1& form);
@@ -425,6 +428,13 @@ class AnchorTest : public ListGestureTest, public ::testing::WithParamInterface<
   void Merge(const std::string& text) {
     files.files["C:\\lists\\more.txt"] = vantrel::testing::FakeFile{text};
     form.LoadHostsFile("C:\\lists\\more.txt", true);
+  }
+  // Removes a row after the mark, whose own row stays where it was.
+  void RemoveRow(std::size_t row) {
+    form.btnselnoneClick(nullptr);
+    form.Entries().SetSelected(row, true);
+    ui.confirmAnswers = {true};
+    form.btnremoveClick(nullptr);
   }
 };
 
@@ -457,6 +467,8 @@ INSTANTIATE_TEST_SUITE_P(
                     form.RemoveDoubleEntries(nullptr);
                   },
                   false},
+        RowChange{"SelectedRowsRemoved",
+                  [](ListGestureTest& test, TForm1&) { static_cast<AnchorTest&>(test).RemoveRow(6); }, false},
         RowChange{"Merged",
                   [](ListGestureTest& test, TForm1&) {
                     static_cast<AnchorTest&>(test).Merge("10.2.0.1 merged\r\n");

@@ -269,10 +269,8 @@ inline std::optional<std::vector<bool>> PredictGesture(const std::vector<bool>& 
       return after;
     }
     case Gesture::ShiftClick:
-      if (marks.mark >= count) return std::nullopt;
       return range(none, hasMark ? marks.mark : row, row);
     case Gesture::CtrlShiftClick:
-      if (marks.mark >= count) return std::nullopt;
       return range(before, hasMark ? marks.mark : row, row);
     case Gesture::ClickEmpty:
       return none;
@@ -292,7 +290,7 @@ inline std::optional<std::vector<bool>> PredictGesture(const std::vector<bool>& 
       if (gesture == Gesture::ShiftEnd) to = count - 1;
       if (to == marks.focus) return before;  // at the edge the key does nothing
       if (gesture == Gesture::Up || gesture == Gesture::Down) return single(to);
-      if (!hasMark) return std::nullopt;  // also a mark left beyond the rows
+      if (!hasMark) return std::nullopt;
       return range(none, marks.mark, to);
     }
     case Gesture::CtrlUp:

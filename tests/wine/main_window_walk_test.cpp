@@ -19,17 +19,17 @@
 //   2. the control's selection must equal what the Windows list view does
 //      for that gesture (PredictGesture), from the selection mark and the
 //      focused row the control reported just before it. Where this model
-//      leaves the outcome open (no focus, no mark, a mark left beyond the
-//      rows by a removal) it checks nothing, and where Wine's control is
-//      known to depart from Windows' (kGestures says which) neither;
+//      leaves the outcome open (no focus, or no mark for a Shift key) it
+//      checks nothing, and where Wine's control is known to depart from
+//      Windows' (kGestures says which) neither;
 //   3. the model then takes the control's selection as the user's.
 // Commands are the program's business: their rows and flags come from the
 // model alone, and the control must show them.
 //
 // Rows that replace the list (import, reading the hosts file, editing with
-// OK, a duplicate removal that rebuilt the list) leave the control no
-// selection mark and no focused row, so that a Shift+click on the new rows
-// starts afresh; appending rows keeps both.
+// OK, a duplicate removal that rebuilt the list) and the removal of selected
+// rows leave the control no selection mark and no focused row, so that a
+// Shift+click on the rows starts afresh; appending rows keeps both.
 //
 // A failure prints the seed, the step, every step so far and the first
 // difference. Replay one seed with
@@ -195,7 +195,7 @@ class MainWindowWalk : public HostsFileEndToEndTest {
   std::function<void(Taddentriesfrm&)> gridScript_;
   std::vector<Message> expected_;  // the boxes the step must show
   bool rowsChanged_ = false;
-  bool rowsReplaced_ = false;
+  bool anchorDropped_ = false;
   int step_ = 0;
   std::string difference_;
 };
@@ -355,7 +355,7 @@ std::string MainWindowWalk::DoImportOrMerge(bool merge) {
       model_.Append(rows);
     } else {
       model_.Replace(rows);
-      rowsReplaced_ = true;
+      anchorDropped_ = true;
     }
     rowsChanged_ = true;
     name += " (" + std::to_string(rows.size()) + " rows)";
@@ -390,7 +390,7 @@ std::string MainWindowWalk::DoRemoveSelected() {
   ClickPanel(2, 5);
   for (const Message& m : model_.RemoveSelected(yes)) expected_.push_back(m);
   ui->confirmAnswers.clear();
-  rowsChanged_ = model_.Rows().size() != before;
+  rowsChanged_ = anchorDropped_ = model_.Rows().size() != before;
   return std::string("remove selected, answering ") + (yes ? "Yes" : "No");
 }
 
@@ -490,7 +490,7 @@ std::string MainWindowWalk::DoGrid(bool edit) {
   if (close < 2) {
     model_.AcceptGrid(grid, edit);
     rowsChanged_ = true;
-    rowsReplaced_ = edit;
+    anchorDropped_ = edit;
   }
   return name;
 }
@@ -498,7 +498,7 @@ std::string MainWindowWalk::DoGrid(bool edit) {
 std::string MainWindowWalk::DoReadHostsFile() {
   ClickPanel(0, 2);
   model_.Replace(walk::ParseHostsText(hostsText_));
-  rowsChanged_ = rowsReplaced_ = true;
+  rowsChanged_ = anchorDropped_ = true;
   return "read the hosts file";
 }
 
@@ -542,7 +542,7 @@ std::string MainWindowWalk::Step() {
       ClickPanel(2, 6);
       const std::size_t before = model_.Rows().size();
       for (const Message& m : model_.RemoveDoubles()) expected_.push_back(m);
-      rowsChanged_ = rowsReplaced_ = model_.Rows().size() != before;
+      rowsChanged_ = anchorDropped_ = model_.Rows().size() != before;
       return "remove double entries";
     }
     case 11:
@@ -582,11 +582,11 @@ std::string MainWindowWalk::Compare() {
   if (shown != expected_) return "the message boxes were " + Describe(shown) + ", not " + Describe(expected_);
   if (!dialogs_.answers.empty()) return "a file dialog that should have shown did not";
   if (ui->Busy()) return "the busy cursor is still on";
-  if (rowsReplaced_) {
+  if (anchorDropped_) {
     const walk::ListMarks marks = Marks();
     if (marks.mark != -1 || marks.focus != -1)
-      return "after new rows the list view keeps selection mark " + std::to_string(marks.mark) + " and focus " +
-             std::to_string(marks.focus);
+      return "after new or removed rows the list view keeps selection mark " + std::to_string(marks.mark) +
+             " and focus " + std::to_string(marks.focus);
   }
   return "";
 }
@@ -627,7 +627,7 @@ bool MainWindowWalk::Walk(std::uint32_t seed, int steps) {
     ui->messages.clear();
     expected_.clear();
     difference_.clear();
-    rowsChanged_ = rowsReplaced_ = false;
+    rowsChanged_ = anchorDropped_ = false;
     done.push_back(std::to_string(step_) + ": " + Step());
     if (difference_.empty()) Differ(Compare());
     if (difference_.empty() && rowsChanged_) Differ(CompareExport());
