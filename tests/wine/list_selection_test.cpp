@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "list_view_input.h"
 #include "main_window_fixture.h"
 
 namespace vantrel::win32::testing {
@@ -29,14 +30,6 @@ class ListGestureTest : public RunningMainWindowTest {
     PumpMessages();
   }
 
-  // Holds Ctrl and Shift down as far as the list view's key-state checks go.
-  static void SetModifiers(bool control, bool shift) {
-    BYTE keys[256] = {};
-    GetKeyboardState(keys);
-    keys[VK_CONTROL] = control ? 0x80 : 0;
-    keys[VK_SHIFT] = shift ? 0x80 : 0;
-    SetKeyboardState(keys);
-  }
   POINT RowPoint(int row) {
     RECT item{};
     item.left = LVIR_BOUNDS;
@@ -49,13 +42,7 @@ class ListGestureTest : public RunningMainWindowTest {
     point.y += 100;
     return point;
   }
-  void ClickAt(POINT point, WPARAM keys = 0) {
-    SetModifiers((keys & MK_CONTROL) != 0, (keys & MK_SHIFT) != 0);
-    SendMessageA(window.lvhosts(), WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(point.x, point.y));
-    SendMessageA(window.lvhosts(), WM_LBUTTONUP, keys, MAKELPARAM(point.x, point.y));
-    SetModifiers(false, false);
-    PumpMessages();
-  }
+  void ClickAt(POINT point, WPARAM keys = 0) { ClickListAt(window.lvhosts(), point, keys); }
   void ClickRow(int row, WPARAM keys = 0) { ClickAt(RowPoint(row), keys); }
   // The right button: the control runs its own loop until the button is up.
   void RightClickRow(int row) {
@@ -75,24 +62,11 @@ class ListGestureTest : public RunningMainWindowTest {
     SendMessageA(window.lvhosts(), WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
     PumpMessages();
   }
-  void PressKey(WORD key, bool control, bool shift) {
-    SetModifiers(control, shift);
-    SendMessageA(window.lvhosts(), WM_KEYDOWN, key, 1);
-    SendMessageA(window.lvhosts(), WM_KEYUP, key, 1 | (3u << 30));
-    SetModifiers(false, false);
-    PumpMessages();
-  }
+  void PressKey(WORD key, bool control, bool shift) { PressListKey(window.lvhosts(), key, control, shift); }
 
-  std::vector<int> ModelSelection() {
-    std::vector<int> rows;
-    for (std::size_t i = 0; i < form.Entries().Count(); ++i)
-      if (form.Entries().IsSelected(i)) rows.push_back(static_cast<int>(i));
-    return rows;
-  }
-  // The control's own record, read the way it answers its owner.
+  std::vector<int> ModelSelection() { return SelectedFlags(form.Entries()); }
   std::vector<int> ControlSelection() {
-    std::vector<int> rows;
-    for (int i = -1; (i = ListView_GetNextItem(window.lvhosts(), i, LVNI_SELECTED)) != -1;) rows.push_back(i);
+    const std::vector<int> rows = ListViewSelection(window.lvhosts());
     EXPECT_EQ(static_cast<std::size_t>(ListView_GetSelectedCount(window.lvhosts())), rows.size());
     return rows;
   }

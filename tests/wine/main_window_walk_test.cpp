@@ -55,6 +55,7 @@
 #include "end_to_end_fixture.h"
 #include "file_dialog_answers.h"
 #include "grid_dialog_keys.h"
+#include "list_view_input.h"
 #include "main_window_walk_model.h"
 #include "win32/addentries.h"
 
@@ -156,18 +157,11 @@ class MainWindowWalk : public HostsFileEndToEndTest {
  protected:
   // --- the window ---
   HWND List() { return window->lvhosts(); }
-  static void SetModifiers(bool control, bool shift) {
-    BYTE keys[256] = {};
-    GetKeyboardState(keys);
-    keys[VK_CONTROL] = control ? 0x80 : 0;
-    keys[VK_SHIFT] = shift ? 0x80 : 0;
-    SetKeyboardState(keys);
-  }
   void ClickPanel(std::size_t group, std::size_t item);
   void ClickList(POINT point, bool control, bool shift);
-  void PressListKey(WORD key, bool control, bool shift);
-  std::vector<int> ControlSelection();
-  std::vector<int> ProgramSelection();
+  void PressKeyInList(WORD key, bool control, bool shift);
+  std::vector<int> ControlSelection() { return ListViewSelection(List()); }
+  std::vector<int> ProgramSelection() { return SelectedFlags(form().Entries()); }
   walk::ListMarks Marks();
 
   // --- the steps; each returns its description ---
@@ -234,37 +228,14 @@ void MainWindowWalk::ClickPanel(std::size_t group, std::size_t item) {
 }
 
 void MainWindowWalk::ClickList(POINT point, bool control, bool shift) {
-  SetModifiers(control, shift);
-  const WPARAM keys = (control ? MK_CONTROL : 0) | (shift ? MK_SHIFT : 0);
-  SendMessageA(List(), WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(point.x, point.y));
-  SendMessageA(List(), WM_LBUTTONUP, keys, MAKELPARAM(point.x, point.y));
-  SetModifiers(false, false);
-  PumpMessages();
+  ClickListAt(List(), point, (control ? MK_CONTROL : 0) | (shift ? MK_SHIFT : 0));
 }
 
 // The list has the keyboard focus, as it has when the user types into it.
-void MainWindowWalk::PressListKey(WORD key, bool control, bool shift) {
+void MainWindowWalk::PressKeyInList(WORD key, bool control, bool shift) {
   SetForegroundWindow(window->Handle());
   SetFocus(List());
-  SetModifiers(control, shift);
-  SendMessageA(List(), WM_KEYDOWN, key, 1);
-  SendMessageA(List(), WM_KEYUP, key, 1 | (3u << 30));
-  SetModifiers(false, false);
-  PumpMessages();
-}
-
-std::vector<int> MainWindowWalk::ControlSelection() {
-  std::vector<int> rows;
-  for (int i = -1; (i = ListView_GetNextItem(List(), i, LVNI_SELECTED)) != -1;) rows.push_back(i);
-  return rows;
-}
-
-std::vector<int> MainWindowWalk::ProgramSelection() {
-  std::vector<int> rows;
-  const EntryList& entries = form().Entries();
-  for (std::size_t i = 0; i < entries.Count(); ++i)
-    if (entries.IsSelected(i)) rows.push_back(static_cast<int>(i));
-  return rows;
+  PressListKey(List(), key, control, shift);
 }
 
 walk::ListMarks MainWindowWalk::Marks() {
@@ -321,7 +292,7 @@ std::string MainWindowWalk::DoGesture() {
         {Gesture::CtrlA, 'A', true, false},
     };
     for (const Keys& keys : kKeys)
-      if (keys.gesture == info.gesture) PressListKey(keys.key, keys.control, keys.shift);
+      if (keys.gesture == info.gesture) PressKeyInList(keys.key, keys.control, keys.shift);
   }
   name += " (mark " + std::to_string(before.mark) + ", focus " + std::to_string(before.focus) + ")";
 
