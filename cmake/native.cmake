@@ -24,8 +24,15 @@ target_compile_definitions(native_tests PRIVATE VANTREL_SOURCE_DIR="${CMAKE_SOUR
 # once it optimises); the product libraries it links keep the build's flags:
 # the tests run what ships.
 target_compile_options(native_tests PRIVATE -O0)
-include(GoogleTest)
-gtest_discover_tests(native_tests DISCOVERY_TIMEOUT 60)
+if(VANTREL_SANITIZE)
+  # A sanitized process takes a fifth of a second to start and end, most of
+  # what a test costs there: one process runs them all (a leak is reported
+  # at its end, with the stack that allocated it).
+  add_test(NAME native_tests COMMAND native_tests)
+else()
+  include(GoogleTest)
+  gtest_discover_tests(native_tests DISCOVERY_TIMEOUT 60)
+endif()
 
 find_package(benchmark QUIET)
 if(benchmark_FOUND)
