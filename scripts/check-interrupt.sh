@@ -143,8 +143,14 @@ for case_name in "${cases[@]}"; do
       build/win64/wine_tests.exe --gtest_filter='ReadOnlyEnforced*'
     wait_for_program program.exe "$work/tmp/*"  # the tests take about a second
   else
+    # Both editions built beforehand: the run's own builds then take seconds,
+    # so its two editions' tests surely run side by side.
+    for edition in win32 win64; do
+      cmake --preset "$edition" >/dev/null
+      cmake --build --preset "$edition" -j"$(nproc)" --target Vantrel wine_tests >/dev/null
+    done
     start_run scripts/test.sh --windows
-    wait_for_line "$log" 1800 "== Windows tests of both editions, side by side (imports, Wine)"
+    wait_for_line "$log" 600 "== Windows tests of both editions (imports, Wine)"
     wait_for_program wine_tests.exe "$checkout/build/win64/wine"
     wait_for_program wine_tests.exe "$checkout/build/win32/wine"
     sleep 5  # well inside the tests
