@@ -70,6 +70,14 @@ class ListGestureTest : public RunningMainWindowTest {
     EXPECT_EQ(static_cast<std::size_t>(ListView_GetSelectedCount(window.lvhosts())), rows.size());
     return rows;
   }
+  // Remove Selected, its question answered Yes.
+  void RemoveSelectedAnsweringYes() {
+    ui.confirmAnswers = {true};
+    form.btnremoveClick(nullptr);
+    PumpMessages();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Are you sure you want to remove the selected entries?");
+  }
   void ExpectSelection(const std::vector<int>& rows) {
     EXPECT_EQ(ModelSelection(), rows);
     EXPECT_EQ(ControlSelection(), rows);
@@ -107,11 +115,7 @@ TEST_F(FreshListTest, InvertSelectsTheOtherRows) {
 }
 
 TEST_F(FreshListTest, RemoveSelectedAsksAndRemovesTheShownRow) {
-  ui.confirmAnswers = {true};
-  form.btnremoveClick(nullptr);
-  PumpMessages();
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].text, "Are you sure you want to remove the selected entries?");
+  RemoveSelectedAnsweringYes();
   ASSERT_EQ(form.Entries().Count(), 7u);
   EXPECT_EQ(form.Entries().SourceDomain(5), "host6");
   EXPECT_EQ(WindowText(window.lblcount()), "7 entries");
@@ -195,11 +199,7 @@ TEST_F(ListSelectionTest, RemovingClickedRowsLeavesNoSelectionAnywhere) {
   ClickRow(1);
   ClickRow(3, MK_CONTROL);
   ClickRow(8, MK_CONTROL);
-  ui.confirmAnswers = {true};
-  form.btnremoveClick(nullptr);
-  PumpMessages();
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].text, "Are you sure you want to remove the selected entries?");
+  RemoveSelectedAnsweringYes();
   ASSERT_EQ(form.Entries().Count(), 7u);
   EXPECT_EQ(form.Entries().SourceDomain(1), "host2");
   EXPECT_EQ(form.Entries().SourceDomain(2), "host4");
@@ -407,8 +407,7 @@ class AnchorTest : public ListGestureTest, public ::testing::WithParamInterface<
   void RemoveRow(std::size_t row) {
     form.btnselnoneClick(nullptr);
     form.Entries().SetSelected(row, true);
-    ui.confirmAnswers = {true};
-    form.btnremoveClick(nullptr);
+    RemoveSelectedAnsweringYes();
   }
 };
 
