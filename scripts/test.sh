@@ -151,25 +151,21 @@ run cmake --build --preset win32 -j"$jobs" --target Vantrel wine_tests
 if vantrel_runs_32bit; then
   in_session ctest --preset win32 -j"$jobs" >"$reports/win32" 2>&1
   win32_tests=$!
+  beside=", the i686 tests running"
+  tests_phase="Windows tests of both editions (imports, Wine)"
 else
   # The imports check needs no 32-bit code; it still says what it can.
   run ctest --preset win32 -R imports_allow_list >"$reports/win32" 2>&1 || true
   win32_status=refused
+  beside=
+  tests_phase="Windows tests of the x86_64 edition; the i686 one's imports only"
 fi
 
-if [ "$win32_status" = refused ]; then
-  phase "x86_64 build (Vantrel.exe, Wine tests)"
-else
-  phase "x86_64 build (Vantrel.exe, Wine tests), the i686 tests running"
-fi
+phase "x86_64 build (Vantrel.exe, Wine tests)$beside"
 run cmake --preset win64 >/dev/null
 run cmake --build --preset win64 -j"$jobs" --target Vantrel wine_tests
 
-if [ "$win32_status" = refused ]; then
-  phase "Windows tests of the x86_64 edition; the i686 one's imports only"
-else
-  phase "Windows tests of both editions (imports, Wine)"
-fi
+phase "$tests_phase"
 in_session ctest --preset win64 -j"$jobs" >"$reports/win64" 2>&1
 win64_tests=$!
 if [ "$win32_status" != refused ]; then
