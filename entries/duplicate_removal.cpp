@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <stdexcept>
 
 #include "entries/byte_key_sort.h"
@@ -58,6 +59,57 @@ SortKeyBlock MakeSortKeys(const EntryList& entries, const Collation& collation, 
   return block;
 }
 
+std::string KeyOf(const EntryList& entries, std::uint32_t row) {
+  std::string key;
+  AppendKey(key, entries.TargetIP(row), entries.SourceDomain(row));
+  return key;
+}
+
+// Of a run of rows whose sort keys are equal, in list order, writes from
+// `out` on (which may be where the run lies, or before it) the first row of
+// each group of keys that the comparison calls equal, in the comparison's
+// order, and returns how many. Usually the whole run is one group: each row
+// is compared with the first once. Only sort keys coarser than the
+// comparison make more, and then the run is sorted by the comparison, so a
+// repeat is found wherever it stands in the run, and never with a
+// comparison per pair of rows.
+// `firstKey` and `key` are room to reuse.
+std::size_t KeepFirstOfEachGroup(const EntryList& entries, const Collation& collation,
+                                 std::span<const std::uint32_t> run, std::uint32_t* out,
+                                 std::string& firstKey, std::string& key) {
+  firstKey.clear();
+  AppendKey(firstKey, entries.TargetIP(run[0]), entries.SourceDomain(run[0]));
+  std::size_t same = 1;
+  while (same < run.size()) {
+    key.clear();
+    AppendKey(key, entries.TargetIP(run[same]), entries.SourceDomain(run[same]));
+    if (collation.Compare(firstKey, key) != 0) break;
+    ++same;
+  }
+  if (same == run.size()) {
+    *out = run[0];
+    return 1;
+  }
+  struct Row {
+    std::string key;
+    std::uint32_t row;
+  };
+  std::vector<Row> rows;
+  rows.reserve(run.size());
+  for (const std::uint32_t row : run) rows.push_back({KeyOf(entries, row), row});
+  // Stable: the rows of a group stay in list order, its first one first.
+  std::stable_sort(rows.begin(), rows.end(),
+                   [&collation](const Row& a, const Row& b) { return collation.Compare(a.key, b.key) < 0; });
+  std::size_t kept = 0;
+  const std::string* groupKey = nullptr;
+  for (const Row& row : rows) {
+    if (groupKey != nullptr && collation.Compare(*groupKey, row.key) == 0) continue;
+    groupKey = &row.key;
+    out[kept++] = row.row;
+  }
+  return kept;
+}
+
 }  // namespace
 
 void AppendKey(std::string& key, std::string_view targetIP, std::string_view sourceDomain) {
@@ -74,15 +126,14 @@ KeyList BuildKeyList(const EntryList& entries, const Collation& collation) {
   RunInTwoHalves(count, collation, [&](int part, const Collation& own, std::size_t begin, std::size_t end) {
     blocks[part] = MakeSortKeys(entries, own, begin, end, table);
   });
-  // Sort keys order the texts as the comparison does, so a group is a run of
-  // equal sort keys, and the stable sort puts the run's rows in list order:
-  // its first row is the one that stays. Different sort keys are different
-  // keys. Equal ones (the sort notes them while it has both at hand) are
-  // asked once more of the comparison, so that a row goes only when the
-  // comparison calls it equal to the row kept before it; only repeats cost a
-  // call.
+  // Sort keys order the texts as the comparison does, and the stable sort
+  // keeps rows of equal sort keys in list order. Different sort keys are
+  // different keys. Equal ones (the sort notes them while it has both at
+  // hand) need not be equal keys: a collation's sort keys may be coarser
+  // than its comparison, so the comparison decides within each run of equal
+  // sort keys (see KeepFirstOfEachGroup); only repeats cost a call.
   SortedRows sorted = SortRowsAndMarkRepeats(table);
-  // Groups do not reach into one another, so the places split where a group
+  // Runs do not reach into one another, so the places split where a run
   // starts, near the middle, and two threads ask about the repeats. Each
   // writes the rows it keeps over its own part of the order, which it has
   // read up to there: the key list needs no memory of its own.
@@ -92,18 +143,16 @@ KeyList BuildKeyList(const EntryList& entries, const Collation& collation) {
   std::size_t keptEnds[2] = {0, 0};
   RunInTwoParts(count, split, collation, [&](int part, const Collation& own, std::size_t begin, std::size_t end) {
     std::size_t kept = begin;
-    std::string keptKey, key;
-    for (std::size_t i = begin; i < end; ++i) {
-      const std::uint32_t row = order[i];
-      if (sorted.sameAsBefore[i]) {
-        const std::uint32_t keptRow = order[kept - 1];
-        keptKey.clear();
-        key.clear();
-        AppendKey(keptKey, entries.TargetIP(keptRow), entries.SourceDomain(keptRow));
-        AppendKey(key, entries.TargetIP(row), entries.SourceDomain(row));
-        if (own.Compare(keptKey, key) == 0) continue;
-      }
-      order[kept++] = row;
+    std::string firstKey, key;
+    for (std::size_t first = begin; first < end;) {
+      std::size_t last = first + 1;
+      while (last < end && sorted.sameAsBefore[last]) ++last;
+      if (last - first == 1)
+        order[kept++] = order[first];
+      else
+        kept += KeepFirstOfEachGroup(entries, own, std::span(order + first, last - first), order + kept,
+                                     firstKey, key);
+      first = last;
     }
     keptEnds[part] = kept;
   });

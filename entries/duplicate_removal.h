@@ -31,8 +31,9 @@ inline constexpr char kKeySeparator = '=';
 void AppendKey(std::string& key, std::string_view targetIP, std::string_view sourceDomain);
 
 // Groups the rows by their keys: one sort key per row, a sort of those keys,
-// and groups where neighbouring sort keys are equal. A row joins the group
-// before it only when the collation's own comparison agrees.
+// and within each run of equal sort keys the groups that the collation's own
+// comparison makes, so sort keys coarser than the comparison still group
+// and order the rows as the comparison alone would.
 KeyList BuildKeyList(const EntryList& entries, const Collation& collation);
 
 // Replaces the rows with one row per key of the key list, in its order, split

@@ -26,11 +26,25 @@
 namespace vantrel {
 namespace {
 
+// Sort keys may be coarser than the comparison: here they are the folded
+// first eight bytes of the key, so they order as the comparison does but
+// call keys equal that differ further on. Only the comparison decides which
+// rows of such a run repeat one another, and in what order they stand.
+class CoarseKeyCollation : public testing::FakeCollation {
+ public:
+  static constexpr std::size_t kKeyBytes = 8;
+  std::size_t SortKey(std::string_view text, unsigned char* out, std::size_t capacity) const override {
+    return FakeCollation::SortKey(text.substr(0, kKeyBytes), out, capacity);
+  }
+  std::unique_ptr<Collation> Clone() const override { return std::make_unique<CoarseKeyCollation>(); }
+};
+
 TEST(DuplicateRemoval, SortKeysGiveTheRowsThatThePlainComparisonGives) {
   const testing::FakeCollation fake;
   const IcuCollation icu("en_US");
   const IcuCollation root("");
-  for (const Collation* collation : std::vector<const Collation*>{&fake, &icu, &root}) {
+  const CoarseKeyCollation coarse;
+  for (const Collation* collation : std::vector<const Collation*>{&fake, &icu, &root, &coarse}) {
     EntryList rows = testing::TrickyRows();
     // Twice over, reversed the second time, so each group has an earlier and a later row.
     const EntryList first = testing::TrickyRows();
@@ -120,36 +134,30 @@ TEST(SplitWork, WithoutASecondThreadBothHalvesRunOnTheCallingThread) {
   EXPECT_EQ(ran[1].collation, &collation);
 }
 
-// Sort keys may be coarser than the comparison: here they are the folded
-// first eight bytes of the key, so they order as the comparison does but
-// call keys equal that differ further on. Only the comparison decides that a
-// row repeats the one kept before it.
-class CoarseKeyCollation : public testing::FakeCollation {
- public:
-  static constexpr std::size_t kKeyBytes = 8;
-  std::size_t SortKey(std::string_view text, unsigned char* out, std::size_t capacity) const override {
-    return FakeCollation::SortKey(text.substr(0, kKeyBytes), out, capacity);
-  }
-  std::unique_ptr<Collation> Clone() const override { return std::make_unique<CoarseKeyCollation>(); }
-};
-
-TEST(DuplicateRemoval, EqualSortKeysOfDifferentKeysKeepBothRows) {
-  // Every key begins "0.0.0.0=": one sort key for all. The rows of each
-  // name stand together, in the comparison's order, and the repeats differ
-  // in letter case only.
+TEST(DuplicateRemoval, EqualSortKeysGroupAsTheComparisonSays) {
+  // Every key begins "0.0.0.0=": one sort key for all, the rows in list
+  // order. The repeats differ in letter case only: one stands right after
+  // its first row, the others after rows of other names; and the names come
+  // out of the comparison's order.
   EntryList rows;
-  for (const char* domain : {"a.example", "A.EXAMPLE", "b.example", "B.example", "b.EXAMPLE", "c.example"})
+  for (const char* domain : {"b.example", "B.example", "a.example", "b.EXAMPLE", "c.example", "A.EXAMPLE",
+                             "a.example", "c.EXAMPLE"})
     rows.Append("0.0.0.0", domain);
   rows.Append("1.1.1.1", "a.example");  // a sort key of its own
   const CoarseKeyCollation coarse;
   KeyList keys = BuildKeyList(rows, coarse);
-  EXPECT_EQ(keys.firstRows, (std::vector<std::uint32_t>{0, 2, 5, 6}));
+  EXPECT_EQ(keys.firstRows, (std::vector<std::uint32_t>{2, 0, 4, 8}));
   EXPECT_EQ(keys.firstRows, testing::ReferenceFirstRows(rows, coarse));
   RebuildFromKeys(rows, keys);
   EXPECT_EQ(testing::RowsOf(rows), (std::vector<HostsEntry>{{"0.0.0.0", "a.example"},
                                                              {"0.0.0.0", "b.example"},
                                                              {"0.0.0.0", "c.example"},
                                                              {"1.1.1.1", "a.example"}}));
+
+  // Runs of tens of thousands of rows, two sort keys in all: sorted by the
+  // comparison, not compared pair by pair.
+  const EntryList many = ManySplitRows();
+  EXPECT_EQ(BuildKeyList(many, coarse).firstRows, testing::ReferenceFirstRows(many, coarse));
 }
 
 TEST(DuplicateRemoval, KeysLongerThanTheRoomGuessedStillGroup) {
