@@ -10,40 +10,26 @@
 namespace vantrel {
 namespace {
 
-constexpr const char* kRestartHint =
+constexpr char kRestartHint[] =
     "\r\nYou may need to restart you pc in order to apply the changes to your system.";
 
 }  // namespace
 
-HostsFileReplacement HostsFileReplacement::Write(const char* notUnprotected, ContentStep write,
-                                                 const char* done, const char* doneUnprotected) {
-  return {Kind::Write, notUnprotected, std::move(write), done, doneUnprotected};
-}
-
-HostsFileReplacement HostsFileReplacement::Restore(const char* notUnprotected, ContentStep write,
-                                                   const char* done) {
-  return {Kind::Restore, notUnprotected, std::move(write), done, nullptr};
-}
-
-HostsFileReplacement HostsFileReplacement::Create(ContentStep write, const char* done) {
-  return {Kind::Create, nullptr, std::move(write), done, nullptr};
-}
-
 void ReplaceHostsFile(Platform& platform, const std::string& path,
                       const std::function<void()>& refreshStatus,
                       const HostsFileReplacement& replacement) {
-  using Kind = HostsFileReplacement::Kind;
-  const Kind kind = replacement.kind_;
+  using Cursor = HostsFileReplacement::Cursor;
+  using StatusRefresh = HostsFileReplacement::StatusRefresh;
+  const HostsFileReplacement::Steps& steps = replacement.steps_;
   FileSystem& files = platform.files;
   UserInterface& ui = platform.ui;
 
-  // Creating never touches a file that is there; without a hosts file the
-  // content step creates one: nothing to clear either way.
+  // Without a hosts file the content step creates one: nothing to clear.
   std::optional<std::uint32_t> remembered;
-  if (kind != Kind::Create && PathExists(files, path)) {
+  if (steps.clearsProtection && PathExists(files, path)) {
     remembered = UnprotectRemembering(files, path);
     if (!remembered) {
-      ui.ShowError(replacement.notUnprotected_);
+      ui.ShowError(steps.clearsProtection->String());
       return;
     }
   }
@@ -54,25 +40,23 @@ void ReplaceHostsFile(Platform& platform, const std::string& path,
   };
 
   std::optional<BusyCursor> busy;
-  if (kind != Kind::Create) busy.emplace(ui);
+  if (steps.cursor != Cursor::None) busy.emplace(ui);
   std::optional<NotReplaced> notReplaced;
   try {
-    notReplaced = replacement.write_();
+    notReplaced = steps.write();
   } catch (...) {
     putAttributesBack();
     throw;
   }
-  // The wait is over once the content step is: the cursor goes back at once,
-  // except when restoring, whose status line is refreshed while it still shows.
-  if (busy && kind != Kind::Restore) busy->Restore();
+  if (busy && steps.cursor == Cursor::WhileContentStep) busy->Restore();
   if (notReplaced) {
     putAttributesBack();
     if (busy) busy->Restore();
     if (notReplaced->kind == NotReplaced::Kind::Error)
-      ui.ShowError(notReplaced->text);
+      ui.ShowError(notReplaced->text.String());
     else
-      ui.ShowInformation(notReplaced->text);
-    if (kind == Kind::Create) refreshStatus();
+      ui.ShowInformation(notReplaced->text.String());
+    if (steps.refresh == StatusRefresh::AfterEveryMessage) refreshStatus();
     return;
   }
 
@@ -80,20 +64,20 @@ void ReplaceHostsFile(Platform& platform, const std::string& path,
   // what the old file said.
   platform.resolverCache.Flush();
   bool protectedAsAsked = true;
-  if (kind == Kind::Write) {
+  if (steps.protectsAfter) {
     protectedAsAsked = SetReadOnlyFlag(files, path, true);
   } else if (remembered) {
-    files.SetAttributes(path, *remembered);  // the refresh below shows what came of it
+    files.SetAttributes(path, *remembered);  // the refresh shows what came of it
   }
-  if (kind == Kind::Restore) refreshStatus();
+  if (steps.refresh == StatusRefresh::BeforeSuccessMessage) refreshStatus();
   if (busy) busy->Restore();
-  std::string text = protectedAsAsked ? replacement.done_ : replacement.doneUnprotected_;
-  if (kind != Kind::Create) text += kRestartHint;
+  std::string text = protectedAsAsked ? steps.done.String() : steps.protectsAfter->String();
+  if (steps.restartHint) text += kRestartHint;
   if (protectedAsAsked)
     ui.ShowInformation(text);
   else
     ui.ShowError(text);
-  if (kind != Kind::Restore) refreshStatus();
+  if (steps.refresh != StatusRefresh::BeforeSuccessMessage) refreshStatus();
 }
 
 }  // namespace vantrel

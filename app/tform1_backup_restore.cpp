@@ -13,22 +13,6 @@ namespace {
 
 constexpr const char* kBackupFilter = "Hosts Files (*.hfb)|*.hfb";
 
-const char* BackupFailureText(CopyResult result) {
-  switch (result) {
-    case CopyResult::SourceUnreadable: return "Unable to read Windows Hosts File!";
-    case CopyResult::TargetUnwritable: return "Unable to write backup file!";
-    default: return "Unable to copy entries from Windows Hosts File!";
-  }
-}
-
-const char* RestoreFailureText(CopyResult result) {
-  switch (result) {
-    case CopyResult::SourceUnreadable: return "Unable to read Windows Hosts File Backup!";
-    case CopyResult::TargetUnwritable: return "Unable to restore Windows Hosts File Backup!";
-    default: return "Unable to copy entries from Backup to Windows Hosts File!";
-  }
-}
-
 }  // namespace
 
 void TForm1::BackupHostfile(GroupItem*) {
@@ -45,11 +29,20 @@ void TForm1::BackupHostfile(GroupItem*) {
   BusyCursor busy(platform_.ui);
   const CopyResult result = WriteBackup(platform_.files, HostsFilePath, backupName);
   busy.Restore();
-  if (result != CopyResult::Copied) {
-    platform_.ui.ShowError(BackupFailureText(result));
-    return;
+  switch (result) {
+    case CopyResult::Copied:
+      platform_.ui.ShowInformation("Backup of your Windows Hosts File created.");
+      return;
+    case CopyResult::SourceUnreadable:
+      platform_.ui.ShowError("Unable to read Windows Hosts File!");
+      return;
+    case CopyResult::TargetUnwritable:
+      platform_.ui.ShowError("Unable to write backup file!");
+      return;
+    case CopyResult::CopyFailed:
+      break;
   }
-  platform_.ui.ShowInformation("Backup of your Windows Hosts File created.");
+  platform_.ui.ShowError("Unable to copy entries from Windows Hosts File!");
 }
 
 void TForm1::RestoreHostfile(GroupItem*) {
@@ -61,9 +54,17 @@ void TForm1::RestoreHostfile(GroupItem*) {
       "Sorry, we are unable to change the Windows Hosts File protection in order to restore the "
       "backup!",
       [this]() -> std::optional<NotReplaced> {
-        const CopyResult result = CopyFileSafely(platform_.files, od.fileName, HostsFilePath);
-        if (result == CopyResult::Copied) return std::nullopt;
-        return NotReplaced{NotReplaced::Kind::Error, RestoreFailureText(result)};
+        switch (CopyFileSafely(platform_.files, od.fileName, HostsFilePath)) {
+          case CopyResult::Copied:
+            return std::nullopt;
+          case CopyResult::SourceUnreadable:
+            return NotReplaced::Error("Unable to read Windows Hosts File Backup!");
+          case CopyResult::TargetUnwritable:
+            return NotReplaced::Error("Unable to restore Windows Hosts File Backup!");
+          case CopyResult::CopyFailed:
+            break;
+        }
+        return NotReplaced::Error("Unable to copy entries from Backup to Windows Hosts File!");
       },
       "Windows Hosts File restored from backup."));
 }

@@ -54,12 +54,12 @@ void TForm1::CreateNewHostsFile() {
           case DefaultHostsResult::Created:
             return std::nullopt;
           case DefaultHostsResult::AlreadyThere:
-            return NotReplaced{NotReplaced::Kind::Information,
-                               "A hosts file has appeared in the meantime, so it was left as it is."};
+            return NotReplaced::Information(
+                "A hosts file has appeared in the meantime, so it was left as it is.");
           case DefaultHostsResult::Failed:
             break;
         }
-        return NotReplaced{NotReplaced::Kind::Error, "Sorry, we are unable to create a new hosts file!"};
+        return NotReplaced::Error("Sorry, we are unable to create a new hosts file!");
       },
       "New Default Hosts File created."));
 }

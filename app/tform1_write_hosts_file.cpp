@@ -33,7 +33,7 @@ void TForm1::WriteWindowsHostsFile(GroupItem*) {
       "Unable to change Windows hosts file protection in order to write!",
       [this]() -> std::optional<NotReplaced> {
         if (Saved(*this, HostsFilePath)) return std::nullopt;
-        return NotReplaced{NotReplaced::Kind::Error, "Unable to write to the Windows hosts file!"};
+        return NotReplaced::Error("Unable to write to the Windows hosts file!");
       },
       "Windows Hosts File written and protected.",
       "Windows Hosts File written, but we are unable to change the Windows hosts file "

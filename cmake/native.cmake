@@ -32,6 +32,17 @@ if(VANTREL_SANITIZE)
 else()
   include(GoogleTest)
   gtest_discover_tests(native_tests DISCOVERY_TIMEOUT 60)
+  # What must not compile (tests/compile_refusal/): the compiler has to
+  # refuse every case but case 0, which shows that the rest of the file does.
+  set(refusal ${CMAKE_SOURCE_DIR}/tests/compile_refusal/replacement_description.cpp)
+  foreach(case RANGE 0 3)
+    set(name compile_refusal.replacement_description.${case})
+    add_test(NAME ${name} COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only
+             -I${CMAKE_SOURCE_DIR} -DVANTREL_CASE=${case} ${refusal})
+    if(NOT case EQUAL 0)
+      set_tests_properties(${name} PROPERTIES WILL_FAIL TRUE)
+    endif()
+  endforeach()
 endif()
 
 find_package(benchmark QUIET)

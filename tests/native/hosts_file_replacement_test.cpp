@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/hosts_file_replacement.h"
@@ -106,6 +107,33 @@ TEST(HostsFileReplacement, AContentStepThatThrowsHasTheProtectionPutBackFirst) {
     EXPECT_FALSE(fake.ui.busy);
     EXPECT_EQ(fake.resolverCache.flushes, 0);
   }
+}
+
+// A description cannot be written wrong. Its texts come from string literals
+// only: a pointer, whether null or into a string that goes away, does not
+// convert (an empty text or an array that goes away does not compile:
+// tests/compile_refusal/). A content step is never empty: a null pointer
+// does not compile, and an empty function is refused when the description
+// is made, not when a user clicks.
+template <class Text>
+concept MakesAText = requires(Text text) { MessageText(text); };
+static_assert(MakesAText<const char (&)[5]>);
+static_assert(!MakesAText<const char*>);
+static_assert(!MakesAText<std::nullptr_t>);
+static_assert(!MakesAText<std::string>);
+
+template <class Step>
+concept MakesACreation = requires(Step step) { HostsFileReplacement::Create(step, "done"); };
+static_assert(MakesACreation<std::optional<NotReplaced> (*)()>);
+static_assert(!MakesACreation<std::nullptr_t>);
+
+TEST(HostsFileReplacement, AnEmptyContentStepIsRefusedWhenTheDescriptionIsMade) {
+  const std::function<std::optional<NotReplaced>()> empty;
+  std::optional<NotReplaced> (*const none)() = nullptr;
+  EXPECT_THROW(HostsFileReplacement::Create(empty, "done"), std::invalid_argument);
+  EXPECT_THROW(HostsFileReplacement::Write("not cleared", none, "done", "done, unprotected"),
+               std::invalid_argument);
+  EXPECT_THROW(HostsFileReplacement::Restore("not cleared", empty, "done"), std::invalid_argument);
 }
 
 }  // namespace
