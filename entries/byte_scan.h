@@ -2,12 +2,16 @@
 // Finding the first of a few byte values eight bytes at a time, or sixteen
 // with SSE2 where the build has it. Hosts files run to a million lines, and
 // testing one byte after another with a branch each is most of the reading
-// time.
+// time. The values are a set given as a constant array of char (the hosts
+// text's own sets are in entries/hosts_text_bytes.h).
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <type_traits>
+#include <utility>
 
 namespace vantrel {
 namespace byte_scan {
@@ -28,38 +32,41 @@ inline std::uint64_t Load(const char* p) {
   return word;
 }
 
-// The first byte in [from, end) that `Matches` picks, or end. `WordMask`
-// gives the byte-match mask of an eight-byte word, `Matches` tests one byte.
-template <class WordMask, class Matches>
-const char* FindFirst(const char* from, const char* end, WordMask wordMask, Matches matches) {
+// Calls `each(std::integral_constant<std::size_t, i>)` for every place i of
+// a byte set and joins the answers with `|`: the set's bytes are constants
+// in the code, as if written out one by one.
+template <const auto& Set, class Each>
+constexpr auto ForEachOf(Each each) {
+  return [&each]<std::size_t... I>(std::index_sequence<I...>) {
+    return (each(std::integral_constant<std::size_t, I>{}) | ...);
+  }(std::make_index_sequence<std::size(Set)>{});
+}
+
+// Whether `c` is one of the bytes of `Set` (an array of char).
+template <const auto& Set>
+constexpr bool IsAnyOf(char c) {
+  return ForEachOf<Set>([c](auto i) { return c == Set[i]; });
+}
+
+// MatchBytes for every byte of `Set`: the lowest set bit is the first byte
+// of the word that is one of them.
+template <const auto& Set>
+constexpr std::uint64_t MatchAnyOf(std::uint64_t word) {
+  return ForEachOf<Set>([word](auto i) { return MatchBytes(word, static_cast<unsigned char>(Set[i])); });
+}
+
+// The first byte in [from, end) that is one of `Set`, or end.
+template <const auto& Set>
+const char* FindFirstOf(const char* from, const char* end) {
   if constexpr (std::endian::native == std::endian::little) {
     while (end - from >= 8) {
-      const std::uint64_t mask = wordMask(Load(from));
+      const std::uint64_t mask = MatchAnyOf<Set>(Load(from));
       if (mask != 0) return from + std::countr_zero(mask) / 8;
       from += 8;
     }
   }
-  while (from != end && !matches(*from)) ++from;
+  while (from != end && !IsAnyOf<Set>(*from)) ++from;
   return from;
-}
-
-// First CR, LF or NUL.
-inline const char* FindLineStop(const char* from, const char* end) {
-  return FindFirst(
-      from, end,
-      [](std::uint64_t w) { return MatchBytes(w, '\r') | MatchBytes(w, '\n') | MatchBytes(w, 0); },
-      [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
-}
-
-// First blank, tab, CR, LF or NUL: the end of a word.
-inline const char* FindWordStop(const char* from, const char* end) {
-  return FindFirst(
-      from, end,
-      [](std::uint64_t w) {
-        return MatchBytes(w, ' ') | MatchBytes(w, '\t') | MatchBytes(w, '\r') | MatchBytes(w, '\n') |
-               MatchBytes(w, 0);
-      },
-      [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; });
 }
 
 #if defined(__SSE2__)
@@ -82,34 +89,21 @@ inline std::uint32_t Bits(Bytes16 lanes) {
   return static_cast<std::uint32_t>(__builtin_ia32_pmovmskb128(lanes));
 }
 
-// The bytes of the sixteen at `p` that are blank or tab.
-inline std::uint32_t Separators(const char* p) {
+// The bytes of the sixteen at `p` that are one of `Set`.
+template <const auto& Set>
+inline std::uint32_t BitsOf(const char* p) {
   const Bytes16 bytes = Load16(p);
-  return Bits(reinterpret_cast<Bytes16>((bytes == ' ') | (bytes == '\t')));
+  return Bits(reinterpret_cast<Bytes16>(ForEachOf<Set>([&bytes](auto i) { return bytes == Set[i]; })));
 }
 
-// The bytes of the sixteen at `p` that are CR, LF or NUL.
-inline std::uint32_t LineStops(const char* p) {
-  const Bytes16 bytes = Load16(p);
-  return Bits(reinterpret_cast<Bytes16>((bytes == '\r') | (bytes == '\n') | (bytes == 0)));
-}
-
-// Sixteen bytes a step while sixteen are left, the last few as above.
-template <class Bits16, class Tail>
-const char* FindFirst(const char* from, const char* end, Bits16 bits16, Tail tail) {
+// The first byte in [from, end) that is one of `Set`, or end: sixteen bytes
+// a step while sixteen are left, the last few eight at a time.
+template <const auto& Set>
+const char* FindFirstOf(const char* from, const char* end) {
   for (; end - from >= 16; from += 16) {
-    if (const std::uint32_t bits = bits16(from)) return from + std::countr_zero(bits);
+    if (const std::uint32_t bits = BitsOf<Set>(from)) return from + std::countr_zero(bits);
   }
-  return tail(from, end);
-}
-
-inline const char* FindLineStop(const char* from, const char* end) {
-  return FindFirst(from, end, LineStops, byte_scan::FindLineStop);
-}
-
-inline const char* FindWordStop(const char* from, const char* end) {
-  return FindFirst(
-      from, end, [](const char* p) { return Separators(p) | LineStops(p); }, byte_scan::FindWordStop);
+  return byte_scan::FindFirstOf<Set>(from, end);
 }
 
 }  // namespace sse2

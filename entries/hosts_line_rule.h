@@ -1,8 +1,9 @@
 #pragma once
 // The hosts line rule, stated once: what a line of hosts text yields, and how
-// a text is walked line by line. The readers (entries/hosts_text_reader.h)
-// run ForEachHostsEntry over the whole text, which takes ReadHostsLine line
-// by line; ParseHostsLine is the same step for one line already cut out. The
+// a text is walked line by line; the bytes it names are those of
+// entries/hosts_text_bytes.h. The readers (entries/hosts_text_reader.h) run
+// ForEachHostsEntry over the whole text, which takes ReadHostsLine line by
+// line; ParseHostsLine is the same step for one line already cut out. The
 // scan (entries/hosts_line_scan.h) only finds bytes.
 #include <cstddef>
 #include <optional>
@@ -33,7 +34,7 @@ template <class Scan = HostsLineScan>
   const char* const ipEnd = scan.WordStop(start);
   const char* stop = ipEnd;
   bool found = false;
-  if (ipEnd != end && IsHostsSeparator(*ipEnd) && *start != '#') {
+  if (ipEnd != end && hosts_text::IsWordSeparator(*ipEnd) && *start != hosts_text::kCommentMark) {
     const char* const domainStart = scan.WordStart(ipEnd);
     stop = scan.WordStop(domainStart);
     if (stop != domainStart) {
@@ -57,11 +58,12 @@ inline std::optional<HostsEntryView> ParseHostsLine(std::string_view line) {
   return std::nullopt;
 }
 
-// Past a line's break: CR LF, a lone LF and a lone CR are one break each
-// (so LF CR is two).
+// Past a line's break: the bytes of kLineBreak in their order, each of them
+// also alone (so CR LF, a lone LF and a lone CR are one break each, and LF
+// CR is two).
 inline const char* SkipHostsLineBreak(const char* at, const char* end) {
-  if (at != end && *at == '\r') ++at;
-  if (at != end && *at == '\n') ++at;
+  for (const char c : hosts_text::kLineBreak)
+    if (at != end && *at == c) ++at;
   return at;
 }
 
@@ -71,7 +73,7 @@ template <class Scan = HostsLineScan, class Sink>
 void ForEachHostsEntry(std::string_view text, Sink&& sink) {
   const char* at = text.data();
   const char* const end = at + text.size();
-  while (at != end && *at != '\0') {
+  while (at != end && *at != hosts_text::kTextEnd) {
     HostsEntryView entry;
     if (ReadHostsLine<Scan>(at, end, entry)) sink(entry);
     at = SkipHostsLineBreak(at, end);

@@ -1,8 +1,10 @@
 #pragma once
 // The searches the hosts line rule (entries/hosts_line_rule.h) makes within
-// one line: where a word stops (blank, tab, CR, LF, NUL or the text's end),
-// where the next word starts, where the line stops (CR, LF, NUL or the end).
-// A scan is made at a line's start and asked only about that line.
+// one line: where a word stops (a separator, where the line stops, or the
+// text's end), where the next word starts, where the line stops (a byte of a
+// line break, the NUL that ends the text, or the text's end); the bytes are
+// those of entries/hosts_text_bytes.h. A scan is made at a line's start and
+// asked only about that line.
 //
 // Two of them give the same answers: the portable one, eight bytes a step,
 // and on x86_64 one that sorts the line's first 64 bytes with SSE2 in one
@@ -15,13 +17,12 @@
 #include <cstring>
 
 #include "entries/byte_scan.h"
+#include "entries/hosts_text_bytes.h"
 
 namespace vantrel {
 
-inline bool IsHostsSeparator(char c) { return c == ' ' || c == '\t'; }
-
 inline const char* SkipHostsSeparators(const char* from, const char* end) {
-  while (from != end && IsHostsSeparator(*from)) ++from;
+  while (from != end && hosts_text::IsWordSeparator(*from)) ++from;
   return from;
 }
 
@@ -29,11 +30,13 @@ class PortableLineScan {
  public:
   PortableLineScan(const char* /*lineStart*/, const char* end) : end_(end) {}
 
-  const char* WordStop(const char* from) const { return byte_scan::FindWordStop(from, end_); }
+  const char* WordStop(const char* from) const {
+    return byte_scan::FindFirstOf<hosts_text::kWordStops>(from, end_);
+  }
   const char* LineStop(const char* from) const {
     // Most lines end with their second word: no search then.
-    if (from == end_ || *from == '\r' || *from == '\n' || *from == '\0') return from;
-    return byte_scan::FindLineStop(from, end_);
+    if (from == end_ || hosts_text::IsLineStop(*from)) return from;
+    return byte_scan::FindFirstOf<hosts_text::kLineStops>(from, end_);
   }
   const char* WordStart(const char* from) const { return SkipHostsSeparators(from, end_); }
 
@@ -45,8 +48,8 @@ class PortableLineScan {
 class Sse2LineScan {
  public:
   // A line nearer the end than 64 bytes is sorted from a copy padded with
-  // NULs: a NUL stops words and lines as the text's end does, so the bits
-  // past the end answer as the end would.
+  // NULs: the NUL that ends the text stops words and lines as the text's end
+  // does, so the bits past the end answer as the end would.
   Sse2LineScan(const char* lineStart, const char* end) : base_(lineStart), end_(end) {
     if (end - lineStart >= static_cast<std::ptrdiff_t>(kWindow))
       Sort(lineStart);
@@ -55,26 +58,29 @@ class Sse2LineScan {
   }
 
   const char* WordStop(const char* from) const {
-    return Find(from, separators_ | lineStops_, byte_scan::sse2::FindWordStop);
+    return Find(from, separators_ | lineStops_, byte_scan::sse2::FindFirstOf<hosts_text::kWordStops>);
   }
-  const char* LineStop(const char* from) const { return Find(from, lineStops_, byte_scan::sse2::FindLineStop); }
+  const char* LineStop(const char* from) const {
+    return Find(from, lineStops_, byte_scan::sse2::FindFirstOf<hosts_text::kLineStops>);
+  }
   const char* WordStart(const char* from) const {
     return Find(from, ~separators_, SkipHostsSeparators);
   }
 
  private:
   static constexpr std::size_t kWindow = 64;
+  static_assert(hosts_text::kTextEnd == '\0' && hosts_text::IsLineStop(hosts_text::kTextEnd));
 
   void Sort(const char* bytes) {
     for (std::size_t i = 0; i < kWindow; i += 16) {
-      separators_ |= std::uint64_t{byte_scan::sse2::Separators(bytes + i)} << i;
-      lineStops_ |= std::uint64_t{byte_scan::sse2::LineStops(bytes + i)} << i;
+      separators_ |= std::uint64_t{byte_scan::sse2::BitsOf<hosts_text::kWordSeparators>(bytes + i)} << i;
+      lineStops_ |= std::uint64_t{byte_scan::sse2::BitsOf<hosts_text::kLineStops>(bytes + i)} << i;
     }
   }
 
   // Out of the way of the usual line, which has 64 bytes of text after it.
   [[gnu::noinline]] void SortPadded(const char* lineStart, std::size_t left) {
-    char padded[kWindow] = {};
+    char padded[kWindow] = {};  // kTextEnd
     if (left > 0) std::memcpy(padded, lineStart, left);
     Sort(padded);
   }

@@ -12,8 +12,9 @@ namespace {
 // the count (lone CRs among LFs) make the rows grow.
 std::size_t RowRoomFor(std::string_view text) {
   const char* const end = text.data() + text.size();
-  const std::size_t feeds = byte_scan::CountByte(text.data(), end, '\n');
-  return (feeds > 0 ? feeds : byte_scan::CountByte(text.data(), end, '\r')) + 1;  // a last line may have no break
+  using hosts_text::kCarriageReturn, hosts_text::kLineFeed;
+  const std::size_t feeds = byte_scan::CountByte(text.data(), end, kLineFeed);
+  return (feeds > 0 ? feeds : byte_scan::CountByte(text.data(), end, kCarriageReturn)) + 1;  // a last line may have no break
 }
 
 // Where a large text splits into two parts that two threads can read: just
@@ -23,7 +24,7 @@ std::size_t RowRoomFor(std::string_view text) {
 std::size_t PartCut(std::string_view text) {
   constexpr std::size_t kBytesWorthASecondThread = 1u << 20;
   if (text.size() < kBytesWorthASecondThread) return text.size();
-  const std::size_t feed = text.find('\n', text.size() / 2);
+  const std::size_t feed = text.find(hosts_text::kLineFeed, text.size() / 2);
   return feed == std::string_view::npos ? text.size() : feed + 1;
 }
 
@@ -31,7 +32,7 @@ std::size_t PartCut(std::string_view text) {
 
 void AdoptHostsText(std::string&& text, EntryList& list) {
   // Nothing after the first NUL is read: neither counted nor kept.
-  if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
+  if (const std::size_t nul = text.find(hosts_text::kTextEnd); nul != std::string::npos) {
     text.resize(nul);
     if (text.capacity() > 2 * text.size() + 4096) text.shrink_to_fit();  // let the tail go
   }
@@ -54,7 +55,7 @@ void AdoptHostsText(std::string&& text, EntryList& list) {
 }
 
 void AppendHostsText(std::string_view text, EntryList& list) {
-  text = text.substr(0, text.find('\0'));  // the text ends at its first NUL
+  text = text.substr(0, text.find(hosts_text::kTextEnd));
   // The fields take at most the text's bytes; room not used is never touched.
   const std::size_t before = list.Count();
   list.Reserve(RowRoomFor(text), text.size());

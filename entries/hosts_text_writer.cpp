@@ -1,5 +1,7 @@
 #include "entries/hosts_text_writer.h"
 
+#include "entries/hosts_text_bytes.h"
+
 namespace vantrel {
 namespace {
 
@@ -7,9 +9,9 @@ constexpr std::size_t kPieceSize = std::size_t{1} << 20;
 
 void AppendLine(std::string& text, std::string_view targetIP, std::string_view sourceDomain) {
   text.append(targetIP);
-  text.push_back(' ');
+  text.push_back(hosts_text::kWrittenSeparator);
   text.append(sourceDomain);
-  text.append("\r\n", 2);
+  text.append(hosts_text::kLineBreak, std::size(hosts_text::kLineBreak));
 }
 
 }  // namespace
