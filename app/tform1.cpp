@@ -24,9 +24,7 @@ void TForm1::FormCreate() {
   platform_.view.SetCaption(BuildCaption(version.Get("ProductName"), version.Get("FileVersion"),
                                          version.Get("LegalCopyright"), version.Get("Website")));
 
-  constexpr char kNoEntries[] = "0 entries";
-  std::copy_n(kNoEntries, sizeof(kNoEntries), countText_);
-  platform_.view.SetCountText(countText_);
+  UpdateEntryCount();  // "0 entries": the list starts empty
 
   HostsFilePath = HostsPathFromSystemFolder(platform_.system.SystemDirectory());
   SetHostfileStatus();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/command_panel.h"
+#include "app/entry_count_text.h"
 #include "entries/entry_list.h"
 #include "platform/outcome.h"
 #include "platform/platform.h"

@@ -6,13 +6,21 @@
 #include "app/count_refresh_guard.h"
 #include "app/tform1.h"
 #include "entries/duplicate_removal.h"
-#include "entries/list_selection.h"
 
 namespace vantrel {
+namespace {
+
+// "1 double entry removed from list.", "3 double entries removed from list."
+std::string DoubleEntriesRemovedText(std::size_t removed) {
+  return std::to_string(removed) +
+         (removed == 1 ? " double entry removed from list." : " double entries removed from list.");
+}
+
+}  // namespace
 
 void TForm1::btnselallClick(GroupItem*) { entries_.SelectAll(); }
 
-void TForm1::btnselnoneClick(GroupItem*) { DeselectAll(entries_); }
+void TForm1::btnselnoneClick(GroupItem*) { entries_.DeselectAll(); }
 
 void TForm1::btninvertClick(GroupItem*) { entries_.InvertSelection(); }
 

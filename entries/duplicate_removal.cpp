@@ -222,9 +222,4 @@ void RebuildFromKeys(EntryList& entries, KeyList& keys) {
   entries.ReplaceRows(std::move(rebuilt));
 }
 
-std::string DoubleEntriesRemovedText(std::size_t removed) {
-  return std::to_string(removed) +
-         (removed == 1 ? " double entry removed from list." : " double entries removed from list.");
-}
-
 }  // namespace vantrel

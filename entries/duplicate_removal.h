@@ -42,7 +42,4 @@ KeyList BuildKeyList(const EntryList& entries, const Collation& collation);
 // selection stay as they were. The key list's spare memory is used up.
 void RebuildFromKeys(EntryList& entries, KeyList& keys);
 
-// "1 double entry removed from list.", "3 double entries removed from list."
-std::string DoubleEntriesRemovedText(std::size_t removed);
-
 }  // namespace vantrel

@@ -1,7 +1,6 @@
 #include "entries/entry_list.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -281,6 +280,12 @@ void EntryList::SelectAll() {
   Changed();
 }
 
+void EntryList::DeselectAll() {
+  if (rows_.empty()) return;
+  std::fill(selected_.begin(), selected_.end(), 0);
+  Changed();
+}
+
 void EntryList::InvertSelection() {
   for (std::uint8_t& selected : selected_) selected ^= 1;
   Changed();
@@ -364,15 +369,6 @@ void EntryList::CheckInvariantsFrom(std::size_t firstNewRow) const {
   if (segments_.size() != used) broken("every text but the last is used by a segment");
   if (texts_.size() > used + 1 || (texts_.size() == used + 1 && arena_ != used))
     broken("a text no segment uses is the arena, the last text");
-}
-
-EntryCountText::EntryCountText(std::size_t count) noexcept {
-  static_assert(kCapacity > std::numeric_limits<std::size_t>::digits10 + 1 + sizeof(" entries"));
-  char* const end = std::to_chars(text_, text_ + kCapacity, count).ptr;
-  const std::string_view words = count == 1 ? " entry" : " entries";
-  std::copy(words.begin(), words.end(), end);
-  length_ = static_cast<std::size_t>(end - text_) + words.size();
-  text_[length_] = '\0';
 }
 
 }  // namespace vantrel

@@ -118,7 +118,10 @@ class EntryList {
   void SetSelected(std::size_t index, bool selected);
   // Rows first..last inclusive, as the list view reports a range.
   void SetSelectedRange(std::size_t first, std::size_t last, bool selected);
+  // The selection commands' work: selected flags only, one change notice
+  // each (none for deselecting an empty list).
   void SelectAll();
+  void DeselectAll();
   // Flips the selected flag of every row.
   void InvertSelection();
   std::size_t SelectedCount() const;
@@ -292,22 +295,6 @@ class UpdateBracket {
 
  private:
   EntryList& list_;
-};
-
-// The count label's words: "1 entry", "0 entries", "1000 entries". Formatted
-// in place, without memory, so the label can always follow the rows.
-class EntryCountText {
- public:
-  // Room for the largest count's digits, " entries" and the NUL.
-  static constexpr std::size_t kCapacity = 32;
-
-  explicit EntryCountText(std::size_t count) noexcept;
-  std::string_view View() const noexcept { return {text_, length_}; }
-  const char* CStr() const noexcept { return text_; }
-
- private:
-  char text_[kCapacity] = {};
-  std::size_t length_ = 0;
 };
 
 }  // namespace vantrel

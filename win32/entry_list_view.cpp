@@ -9,22 +9,10 @@
 #include <string>
 
 #include "entries/entry_columns.h"
-#include "entries/list_selection.h"
+#include "win32/scoped_value.h"
 
 namespace vantrel::win32 {
 namespace {
-
-// Sets a flag for as long as it lives.
-class RaisedFlag {
- public:
-  explicit RaisedFlag(bool& flag) : flag_(flag) { flag_ = true; }
-  ~RaisedFlag() { flag_ = false; }
-  RaisedFlag(const RaisedFlag&) = delete;
-  RaisedFlag& operator=(const RaisedFlag&) = delete;
-
- private:
-  bool& flag_;
-};
 
 // The messages after which the user may have changed the selection: the
 // buttons that select and every key. (A drag ends with its button, or with
@@ -130,9 +118,9 @@ void EntryListView::ConfirmSelection() {
 
 void EntryListView::TakeControlSelection(const RowRuns& runs) {
   {
-    const RaisedFlag applying(applyingUser_);
+    const ScopedValue applying(applyingUser_, true);
     UpdateBracket bracket(entries_);
-    DeselectAll(entries_);
+    entries_.DeselectAll();
     for (const RowRun& run : runs)
       entries_.SetSelectedRange(static_cast<std::size_t>(run.first), static_cast<std::size_t>(run.last), true);
   }
@@ -145,7 +133,7 @@ void EntryListView::TakeControlSelection(const RowRuns& runs) {
 }
 
 void EntryListView::DropAnchor() {
-  const RaisedFlag pushing(pushing_);
+  const ScopedValue pushing(pushing_, true);
   ListView_SetSelectionMark(hwnd_, -1);
   const int focused = ListView_GetNextItem(hwnd_, -1, LVNI_FOCUSED);
   if (focused >= 0) ListView_SetItemState(hwnd_, focused, 0, LVIS_FOCUSED);
@@ -220,26 +208,27 @@ void EntryListView::PushSelection() {
       }
     });
   }
-  pushing_ = true;
-  // The control redraws each row it changes unless told not to.
-  SendMessageA(hwnd_, WM_SETREDRAW, FALSE, 0);
-  if (shownKnown_ && differing.size() <= againstAllOrNone) {
-    for (const std::size_t row : differing) SetControlState(static_cast<int>(row), entries_.IsSelected(row));
-  } else {
-    const bool mostlySelected = selected * 2 > count;
-    if (mostlySelected) {
-      SetControlState(-1, true);
+  {
+    const ScopedValue pushing(pushing_, true);
+    // The control redraws each row it changes unless told not to.
+    SendMessageA(hwnd_, WM_SETREDRAW, FALSE, 0);
+    if (shownKnown_ && differing.size() <= againstAllOrNone) {
+      for (const std::size_t row : differing) SetControlState(static_cast<int>(row), entries_.IsSelected(row));
     } else {
-      ClearControlSelection();
-    }
-    if (againstAllOrNone != 0) {
-      for (std::size_t row = 0; row < count; ++row) {
-        if (entries_.IsSelected(row) != mostlySelected) SetControlState(static_cast<int>(row), !mostlySelected);
+      const bool mostlySelected = selected * 2 > count;
+      if (mostlySelected) {
+        SetControlState(-1, true);
+      } else {
+        ClearControlSelection();
+      }
+      if (againstAllOrNone != 0) {
+        for (std::size_t row = 0; row < count; ++row) {
+          if (entries_.IsSelected(row) != mostlySelected) SetControlState(static_cast<int>(row), !mostlySelected);
+        }
       }
     }
+    SendMessageA(hwnd_, WM_SETREDRAW, TRUE, 0);
   }
-  SendMessageA(hwnd_, WM_SETREDRAW, TRUE, 0);
-  pushing_ = false;
   shownKnown_ = true;
   RecordOrForget([&] {
     shown_.resize(count);
@@ -267,7 +256,7 @@ void EntryListView::ApplyUserChange(std::size_t first, std::size_t last, bool se
   if (shownKnown_ && last < shown_.size())
     std::fill(shown_.begin() + static_cast<std::ptrdiff_t>(first),
               shown_.begin() + static_cast<std::ptrdiff_t>(last) + 1, selected ? 1 : 0);
-  const RaisedFlag applying(applyingUser_);
+  const ScopedValue applying(applyingUser_, true);
   entries_.SetSelectedRange(first, last, selected);
 }
 

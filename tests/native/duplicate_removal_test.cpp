@@ -205,12 +205,6 @@ TEST(DuplicateRemoval, RebuildKeepsTheRowsOfOneTextOrOfSeveral) {
             (std::vector<HostsEntry>{{"0.0.0.0", "b.com"}, {"127.0.0.1", "c.com"}, {"0.0.0.0", "a.com"}}));
 }
 
-TEST(DuplicateRemoval, MessageWordsOneAndMany) {
-  EXPECT_EQ(DoubleEntriesRemovedText(1), "1 double entry removed from list.");
-  EXPECT_EQ(DoubleEntriesRemovedText(2), "2 double entries removed from list.");
-  EXPECT_EQ(DoubleEntriesRemovedText(1000), "1000 double entries removed from list.");
-}
-
 // Sorts the texts as keys placed in a table from two blocks, rows [0, split)
 // in the first and the rest in the second, as the two halves of a large
 // list write them.

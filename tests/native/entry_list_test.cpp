@@ -22,29 +22,6 @@ EntryList FiveRows() {
   return list;
 }
 
-// Worded without memory: the label can follow the rows when none is left.
-TEST(EntryCountText, WordsTheCountWithoutMemory) {
-  const struct {
-    std::size_t count;
-    std::string_view text;
-  } cases[] = {{0, "0 entries"},
-               {1, "1 entry"},
-               {2, "2 entries"},
-               {1000, "1000 entries"},
-               {1000000, "1000000 entries"},
-               {SIZE_MAX, SIZE_MAX > 0xFFFFFFFFu ? "18446744073709551615 entries" : "4294967295 entries"}};
-  for (const auto& c : cases) {
-    const EntryCountText text = [&] {
-      const testing::FailingAllocation failure(0);
-      const EntryCountText worded(c.count);
-      EXPECT_FALSE(failure.Fired()) << c.count;
-      return worded;
-    }();
-    EXPECT_EQ(text.View(), c.text);
-    EXPECT_EQ(std::string_view(text.CStr()), c.text);  // ends at a NUL too
-  }
-}
-
 // One text holds every byte a row's 32-bit offsets reach: a field may end at
 // offset UINT32_MAX, the end of a text of that many bytes, and no further.
 TEST(EntryList, OneTextHoldsWhatA32BitOffsetReaches) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/allocation_probe.h"
 #include "support/fake_platform.h"
 
 namespace vantrel {
@@ -30,6 +31,29 @@ TEST_F(TForm1Test, FormCreateCentresCaptionsCountsAndSetsTheHostsPath) {
   EXPECT_EQ(fake.view.countText, "0 entries");
   EXPECT_EQ(form.HostsFilePath, "C:\\WINDOWS\\system32\\drivers\\etc\\hosts");
   EXPECT_EQ(form.Entries().Count(), 0u);
+}
+
+// Worded without memory: the label can follow the rows when none is left.
+TEST(EntryCountText, WordsTheCountWithoutMemory) {
+  const struct {
+    std::size_t count;
+    std::string_view text;
+  } cases[] = {{0, "0 entries"},
+               {1, "1 entry"},
+               {2, "2 entries"},
+               {1000, "1000 entries"},
+               {1000000, "1000000 entries"},
+               {SIZE_MAX, SIZE_MAX > 0xFFFFFFFFu ? "18446744073709551615 entries" : "4294967295 entries"}};
+  for (const auto& c : cases) {
+    const EntryCountText text = [&] {
+      const testing::FailingAllocation failure(0);
+      const EntryCountText worded(c.count);
+      EXPECT_FALSE(failure.Fired()) << c.count;
+      return worded;
+    }();
+    EXPECT_EQ(text.View(), c.text);
+    EXPECT_EQ(std::string_view(text.CStr()), c.text);  // ends at a NUL too
+  }
 }
 
 TEST_F(TForm1Test, AnEscapingErrorReachesTheErrorBoxWithItsFullStopAndDefaultCursor) {
