@@ -9,6 +9,7 @@
 
 #include "app/item_tooltip.h"
 #include "win32/dc_scopes.h"
+#include "win32/scoped_value.h"
 #include "win32/scroll_request.h"
 
 namespace vantrel::win32 {
@@ -162,20 +163,17 @@ void GroupBar::Relayout() {
   // Showing or hiding the scroll bar below resizes the client area and sends
   // WM_SIZE again; the layout already allows for the bar.
   {
-    relayingOut_ = true;
     // Cleared however the layout ends: a failed one must not stop the next.
-    const std::unique_ptr<bool, void (*)(bool*)> relayoutDone(&relayingOut_,
-                                                                [](bool* flag) { *flag = false; });
+    const ScopedValue relayingOut(relayingOut_, true);
     RECT client{};
     GetClientRect(Handle(), &client);
     const bool barShown = (GetWindowLongA(Handle(), GWL_STYLE) & WS_VSCROLL) != 0;
     const int fullWidth = client.right + (barShown ? GetSystemMetrics(SM_CXVSCROLL) : 0);
     {
       const ClientDc dc(Handle());
-      measuringDc_ = dc.Get();
+      const ScopedValue measuring(measuringDc_, dc.Get());
       layout_.Arrange(painter_.Metrics(dc.Get(), fullWidth, client.bottom),
                       ShapesOf(panel_, false), measure_);
-      measuringDc_ = nullptr;
     }
     scroll_ = layout_.ClampScroll(scroll_);
     SCROLLINFO info{};

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "win32/dc_scopes.h"
+
 namespace vantrel::win32 {
 namespace {
 
@@ -83,11 +85,10 @@ void MainWindow::DrawLabel(const DRAWITEMSTRUCT& draw, UINT alignment) {
   GetWindowTextA(draw.hwndItem, text, sizeof(text));
   RECT bounds = draw.rcItem;
   FillRect(draw.hDC, &bounds, GetSysColorBrush(COLOR_BTNFACE));
-  const HGDIOBJ oldFont = SelectObject(draw.hDC, boldFont_.get());
+  const SelectedObject font(draw.hDC, boldFont_.get());
   SetBkMode(draw.hDC, TRANSPARENT);
   SetTextColor(draw.hDC, GetSysColor(COLOR_WINDOWTEXT));
   DrawTextA(draw.hDC, text, -1, &bounds, alignment | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(draw.hDC, oldFont);
 }
 
 WindowSize MainWindow::OuterSize() {

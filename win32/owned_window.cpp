@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "win32/message_box.h"
+#include "win32/scoped_value.h"
 
 namespace vantrel::win32 {
 
@@ -78,9 +79,8 @@ HWND OwnedWindow::FocusToRestore(HWND fallback) const {
 
 void OwnedWindow::ReportFailure() noexcept {
   if (reporting_) return;
-  reporting_ = true;
+  const ScopedValue reporting(reporting_, true);
   ShowUnexpectedError(hwnd_);
-  reporting_ = false;
 }
 
 LRESULT OwnedWindow::Answer(UINT message, WPARAM wParam, LPARAM lParam) noexcept {

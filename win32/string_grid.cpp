@@ -9,6 +9,7 @@
 #include "entries/entry_columns.h"
 #include "entries/grid_keys.h"
 #include "win32/dc_scopes.h"
+#include "win32/scoped_value.h"
 #include "win32/scroll_request.h"
 
 namespace vantrel::win32 {
@@ -136,9 +137,10 @@ void StringGrid::PlaceEditor() {
 }
 
 void StringGrid::LoadEditor() {
-  loadingEditor_ = true;
-  SetWindowTextA(editor_, std::string(cells_.Cell(row_, column_)).c_str());
-  loadingEditor_ = false;
+  {
+    const ScopedValue loading(loadingEditor_, true);
+    SetWindowTextA(editor_, std::string(cells_.Cell(row_, column_)).c_str());
+  }
   SendMessageA(editor_, EM_SETSEL, 0, -1);
 }
 
