@@ -42,7 +42,7 @@ class ContentStep {
 
   template <class Step>
     requires(!std::is_same_v<std::remove_cvref_t<Step>, ContentStep> && std::is_invocable_r_v<Result, Step&>)
-  ContentStep(Step step) : run_(std::move(step)) {  // NOLINT: meant to convert
+  ContentStep(Step step) : run_(std::move(step)) {
     if (!run_) throw std::invalid_argument("A content step that does nothing");
   }
   ContentStep(std::nullptr_t) = delete;

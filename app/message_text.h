@@ -11,13 +11,12 @@ namespace vantrel {
 class MessageText {
  public:
   template <std::size_t N>
-  consteval MessageText(const char (&text)[N]) : text_(text) {  // NOLINT: meant to convert
+  consteval MessageText(const char (&text)[N]) : text_(text) {
     // A throw here stops the compilation: the text must end at its last
     // character and hold at least one.
     if (N < 2 || std::char_traits<char>::length(text) != N - 1) throw "not a non-empty string literal";
   }
 
-  const char* CStr() const { return text_; }
   std::string String() const { return text_; }
 
  private:
