@@ -21,6 +21,15 @@ struct NotReplaced {
   enum class Kind { Error, Information };
   Kind kind;
   const char* text;
+  // Where the old hosts file's bytes stayed parked, when a replace left them
+  // there (WriteFileSafely): the box names that file on a line of its own.
+  std::string oldFileParkedAs = {};
+  // Another program created the hosts file while the command ran.
+  bool anotherProgramsFile = false;
+
+  // The content step found another program's file at a free name, and left
+  // it as it is: an error that says so, the status line refreshed from it.
+  static NotReplaced AnotherProgramsFile(std::string oldFileParkedAs);
 };
 
 // Puts the new bytes in place: nothing when they are, otherwise why not.

@@ -1,6 +1,8 @@
 // Backup and restore: byte-exact copies of the hosts file to and from ".hfb"
 // files the user names.
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "app/busy_cursor.h"
 #include "app/hosts_file_replacement.h"
@@ -16,7 +18,8 @@ constexpr const char* kBackupFilter = "Hosts Files (*.hfb)|*.hfb";
 const char* BackupFailureText(CopyResult result) {
   switch (result) {
     case CopyResult::SourceUnreadable: return "Unable to read Windows Hosts File!";
-    case CopyResult::TargetUnwritable: return "Unable to write backup file!";
+    case CopyResult::TargetUnwritable:
+    case CopyResult::TargetTaken: return "Unable to write backup file!";
     default: return "Unable to copy entries from Windows Hosts File!";
   }
 }
@@ -61,9 +64,13 @@ void TForm1::RestoreHostfile(GroupItem*) {
       "Sorry, we are unable to change the Windows Hosts File protection in order to restore the "
       "backup!",
       [this]() -> std::optional<NotReplaced> {
-        const CopyResult result = CopyFileSafely(platform_.files, od.fileName, HostsFilePath);
+        std::string parked;
+        const CopyResult result =
+            CopyFileSafely(platform_.files, od.fileName, HostsFilePath, &parked);
         if (result == CopyResult::Copied) return std::nullopt;
-        return NotReplaced{NotReplaced::Kind::Error, RestoreFailureText(result)};
+        if (result == CopyResult::TargetTaken)
+          return NotReplaced::AnotherProgramsFile(std::move(parked));
+        return NotReplaced{NotReplaced::Kind::Error, RestoreFailureText(result), std::move(parked)};
       },
       "Windows Hosts File restored from backup."));
 }

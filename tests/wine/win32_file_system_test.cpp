@@ -91,18 +91,32 @@ TEST_F(Win32FileSystemTest, CreateNewRefusesAnExistingName) {
 TEST_F(Win32FileSystemTest, ReplaceWithReplacesOrMovesAndLeavesOnlyTheTarget) {
   Put("target", "old bytes");
   Put("new1", "new bytes");
-  std::string error;
+  ReplaceFailure failure;
   const auto closed = [] { return true; };  // put in place by the test, closed and unmarked
-  ASSERT_TRUE(files.ReplaceWith(Path("target"), Path("new1"), closed, kInvalidFileAttributes, error))
-      << error;
+  ASSERT_TRUE(files.ReplaceWith(Path("target"), Path("new1"), closed, Placement::OverTheTarget,
+                                kInvalidFileAttributes, failure))
+      << failure.text;
   EXPECT_EQ(Get("target"), "new bytes");
   EXPECT_EQ(FilesInFolder(), 1u);  // neither replacement nor backup left
 
-  Put("new2", "moved");
-  ASSERT_TRUE(files.ReplaceWith(Path("created"), Path("new2"), closed, kInvalidFileAttributes, error))
-      << error;
-  EXPECT_EQ(Get("created"), "moved");
-  EXPECT_EQ(FilesInFolder(), 2u);
+  for (const Placement placement : {Placement::OverTheTarget, Placement::IntoFreeName}) {
+    Put("new2", "moved");
+    ASSERT_TRUE(files.ReplaceWith(Path("created"), Path("new2"), closed, placement,
+                                  kInvalidFileAttributes, failure))
+        << failure.text;
+    EXPECT_EQ(Get("created"), "moved");
+    EXPECT_EQ(FilesInFolder(), 2u);
+    fs::remove(Path("created"));
+  }
+
+  // Into a free name only: a file there stays, and the replacement goes.
+  Put("new3", "ours");
+  EXPECT_FALSE(files.ReplaceWith(Path("target"), Path("new3"), closed, Placement::IntoFreeName,
+                                 kInvalidFileAttributes, failure));
+  EXPECT_TRUE(failure.nameTaken);
+  EXPECT_EQ(failure.text, SystemErrorText(ERROR_ALREADY_EXISTS));
+  EXPECT_EQ(Get("target"), "new bytes");
+  EXPECT_EQ(FilesInFolder(), 1u);
 }
 
 TEST_F(Win32FileSystemTest, SafeWriteKeepsHiddenAndSystemBits) {
@@ -162,10 +176,10 @@ TEST_F(Win32FileSystemTest, SafeWriteIntoAMissingFolderNamesThePath) {
             "Cannot create file \"" + target + "\". " + SystemErrorText(ERROR_PATH_NOT_FOUND));
 }
 
-// The temporary file is marked for deletion by the call that creates it
-// until the replace's last step before it moves anything, so the system
-// removes it when the writer dies before the replace, whenever that is; the
-// target is never touched.
+// The temporary file is marked for deletion by the call right after the
+// one that creates it, until the replace's last step before it moves
+// anything, so the system removes it when the writer dies before the
+// replace, whenever that is; the target is never touched.
 TEST_F(Win32FileSystemTest, AWriteKilledAnywhereBeforeTheReplaceLeavesTheOldFileAndNothingElse) {
   for (const char* stage : {testing::kKilledWhenCreated, testing::kKilledHalfWritten,
                             testing::kKilledBeforeTheReplace}) {
