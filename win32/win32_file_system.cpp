@@ -6,6 +6,7 @@
 #include <functional>
 #include <new>
 
+#include "entries/entry_list.h"
 #include "platform/safe_write.h"
 #include "win32/handles.h"
 #include "win32/wide_text.h"
@@ -223,11 +224,12 @@ bool Win32FileSystem::ReadWholeFile(const std::string& path, std::string& bytes,
 
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.get(), &size)) return Fail(GetLastError(), error);
-  // Hosts text of 4 GB or more is no hosts file; refusing it keeps every size
-  // below in 32 bits on both editions.
+  // Hosts text longer than one text of the list holds is no hosts file;
+  // refusing it keeps every size below in 32 bits on both editions.
   // The 32-bit edition's strings stop at 2 GB: beyond what a string can
   // hold, or what memory gives, it is a lack of memory.
-  if (size.QuadPart >= 0xFFFFFFFFLL) return Fail(ERROR_FILE_TOO_LARGE, error);
+  if (!EntryList::FitsOneText(static_cast<unsigned long long>(size.QuadPart)))
+    return Fail(ERROR_FILE_TOO_LARGE, error);
   if (static_cast<unsigned long long>(size.QuadPart) > bytes.max_size())
     return Fail(ERROR_NOT_ENOUGH_MEMORY, error);
   try {
