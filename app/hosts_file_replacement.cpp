@@ -13,7 +13,25 @@ namespace {
 constexpr char kRestartHint[] =
     "\r\nYou may need to restart you pc in order to apply the changes to your system.";
 
+// The box's text, with the parked old file named on a line of its own.
+std::string TextOf(const NotReplaced& notReplaced) {
+  std::string text = notReplaced.text.String();
+  if (notReplaced.oldFileParkedAs.empty()) return text;
+  if (notReplaced.anotherProgramsFile)
+    return text + "\r\nThe previous Windows hosts file was kept as \"" +
+           notReplaced.oldFileParkedAs + "\".";
+  return text + "\r\nThe Windows hosts file is missing now: its previous content is in \"" +
+         notReplaced.oldFileParkedAs + "\". Rename that file to hosts to bring it back.";
+}
+
 }  // namespace
+
+NotReplaced NotReplaced::AnotherProgramsFile(std::string oldFileParkedAs) {
+  return {Kind::Error,
+          "Another program created the Windows hosts file in the meantime, so it was left as it is "
+          "and nothing was written to it.",
+          std::move(oldFileParkedAs), true};
+}
 
 void ReplaceHostsFile(Platform& platform, const std::string& path,
                       const std::function<void()>& refreshStatus,
@@ -34,9 +52,11 @@ void ReplaceHostsFile(Platform& platform, const std::string& path,
     }
   }
   // The old bytes are still in place: so is their protection. Should that
-  // fail, the status line must not go on claiming it.
+  // fail, the status line must not go on claiming it. Tells whether it refreshed.
   const auto putAttributesBack = [&] {
-    if (remembered && !files.SetAttributes(path, *remembered)) refreshStatus();
+    if (!remembered || files.SetAttributes(path, *remembered)) return false;
+    refreshStatus();
+    return true;
   };
 
   std::optional<BusyCursor> busy;
@@ -50,13 +70,17 @@ void ReplaceHostsFile(Platform& platform, const std::string& path,
   }
   if (busy && steps.cursor == Cursor::WhileContentStep) busy->Restore();
   if (notReplaced) {
-    putAttributesBack();
+    const bool refreshed = putAttributesBack();
     if (busy) busy->Restore();
     if (notReplaced->kind == NotReplaced::Kind::Error)
-      ui.ShowError(notReplaced->text.String());
+      ui.ShowError(TextOf(*notReplaced));
     else
-      ui.ShowInformation(notReplaced->text.String());
-    if (steps.refresh == StatusRefresh::AfterEveryMessage) refreshStatus();
+      ui.ShowInformation(TextOf(*notReplaced));
+    // Another file, or none, may stand at the name now: the status shows it.
+    const bool fileChanged =
+        notReplaced->anotherProgramsFile || !notReplaced->oldFileParkedAs.empty();
+    if (!refreshed && (steps.refresh == StatusRefresh::AfterEveryMessage || fileChanged))
+      refreshStatus();
     return;
   }
 

@@ -27,8 +27,18 @@ struct NotReplaced {
   enum class Kind { Error, Information };
   Kind kind;
   MessageText text;
+  // Where the old hosts file's bytes stayed parked, when a replace left them
+  // there (WriteFileSafely): the box names that file on a line of its own.
+  std::string oldFileParkedAs = {};
+  // Another program created the hosts file while the command ran.
+  bool anotherProgramsFile = false;
 
-  static NotReplaced Error(MessageText text) { return {Kind::Error, text}; }
+  // The content step found another program's file at a free name, and left
+  // it as it is: an error that says so, the status line refreshed from it.
+  static NotReplaced AnotherProgramsFile(std::string oldFileParkedAs);
+  static NotReplaced Error(MessageText text, std::string oldFileParkedAs = {}) {
+    return {Kind::Error, text, std::move(oldFileParkedAs)};
+  }
   static NotReplaced Information(MessageText text) { return {Kind::Information, text}; }
 };
 

@@ -1,6 +1,8 @@
 // Backup and restore: byte-exact copies of the hosts file to and from ".hfb"
 // files the user names.
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "app/busy_cursor.h"
 #include "app/hosts_file_replacement.h"
@@ -37,6 +39,7 @@ void TForm1::BackupHostfile(GroupItem*) {
       platform_.ui.ShowError("Unable to read Windows Hosts File!");
       return;
     case CopyResult::TargetUnwritable:
+    case CopyResult::TargetTaken:
       platform_.ui.ShowError("Unable to write backup file!");
       return;
     case CopyResult::CopyFailed:
@@ -54,17 +57,21 @@ void TForm1::RestoreHostfile(GroupItem*) {
       "Sorry, we are unable to change the Windows Hosts File protection in order to restore the "
       "backup!",
       [this]() -> std::optional<NotReplaced> {
-        switch (CopyFileSafely(platform_.files, od.fileName, HostsFilePath)) {
+        std::string parked;
+        switch (CopyFileSafely(platform_.files, od.fileName, HostsFilePath, &parked)) {
           case CopyResult::Copied:
             return std::nullopt;
           case CopyResult::SourceUnreadable:
-            return NotReplaced::Error("Unable to read Windows Hosts File Backup!");
+            return NotReplaced::Error("Unable to read Windows Hosts File Backup!", std::move(parked));
           case CopyResult::TargetUnwritable:
-            return NotReplaced::Error("Unable to restore Windows Hosts File Backup!");
+            return NotReplaced::Error("Unable to restore Windows Hosts File Backup!", std::move(parked));
+          case CopyResult::TargetTaken:
+            return NotReplaced::AnotherProgramsFile(std::move(parked));
           case CopyResult::CopyFailed:
             break;
         }
-        return NotReplaced::Error("Unable to copy entries from Backup to Windows Hosts File!");
+        return NotReplaced::Error("Unable to copy entries from Backup to Windows Hosts File!",
+                                  std::move(parked));
       },
       "Windows Hosts File restored from backup."));
 }

@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/hosts_file_replacement.h"
 #include "app/tform1.h"
@@ -10,14 +11,14 @@
 namespace vantrel {
 namespace {
 
-// Whether the save went through. Running out of memory on the way (the
-// writer's buffer, the temporary file's name, the failure's text) is a failed
-// save like any other: the old content is still in place.
-bool Saved(TForm1& form, const std::string& path) {
+// How the save went. Running out of memory on the way (the writer's buffer,
+// the temporary file's name, the failure's text) is a failed save like any
+// other: the old content is still in place.
+Outcome Saved(TForm1& form, const std::string& path) {
   try {
-    return static_cast<bool>(form.SaveHostsFile(path));
+    return form.SaveHostsFile(path);
   } catch (const std::exception&) {
-    return false;
+    return Outcome::Failure(std::string());
   }
 }
 
@@ -32,8 +33,12 @@ void TForm1::WriteWindowsHostsFile(GroupItem*) {
   ReplaceSystemHostsFile(HostsFileReplacement::Write(
       "Unable to change Windows hosts file protection in order to write!",
       [this]() -> std::optional<NotReplaced> {
-        if (Saved(*this, HostsFilePath)) return std::nullopt;
-        return NotReplaced::Error("Unable to write to the Windows hosts file!");
+        Outcome saved = Saved(*this, HostsFilePath);
+        if (saved) return std::nullopt;
+        if (saved.targetTaken)
+          return NotReplaced::AnotherProgramsFile(std::move(saved.oldFileParkedAs));
+        return NotReplaced::Error("Unable to write to the Windows hosts file!",
+                                  std::move(saved.oldFileParkedAs));
       },
       "Windows Hosts File written and protected.",
       "Windows Hosts File written, but we are unable to change the Windows hosts file "

@@ -27,15 +27,15 @@ const std::string_view DefaultHostsText =
 
 DefaultHostsResult CreateDefaultHostsFile(FileSystem& files, const std::string& path) {
   std::string error;
-  std::unique_ptr<WritableFile> file = files.CreateNew(path, error);
+  // Marked for deletion while it is written, so that a failed write is
+  // removed through the file it holds: once closed, the name may be another
+  // program's file.
+  std::unique_ptr<WritableFile> file = files.CreateTemporary(path, error);
   if (!file) return PathExists(files, path) ? DefaultHostsResult::AlreadyThere : DefaultHostsResult::Failed;
   const bool written =
       file->Write(DefaultHostsText.data(), DefaultHostsText.size()) == DefaultHostsText.size() &&
-      file->Flush();
-  file.reset();  // closed before it may be removed
-  if (written) return DefaultHostsResult::Created;
-  files.RemoveFile(path);  // the file this call created, half written
-  return DefaultHostsResult::Failed;
+      file->Flush() && file->KeepWhenClosed();
+  return written ? DefaultHostsResult::Created : DefaultHostsResult::Failed;
 }
 
 }  // namespace vantrel

@@ -20,7 +20,10 @@ enum class DefaultHostsResult {
 // Creates the file with DefaultHostsText and normal attributes. The file is
 // created only if nothing is at the path yet, in the same step that checks,
 // so a hosts file that appeared since the status was shown is never
-// overwritten; a write that fails halfway removes the file it created.
+// overwritten. The file is marked for deletion until it is whole: a write
+// that fails halfway, or a process killed meanwhile, leaves nothing, and
+// nothing is ever removed by its name. (A file system that cannot mark
+// files keeps what a failed write left.)
 DefaultHostsResult CreateDefaultHostsFile(FileSystem& files, const std::string& path);
 
 }  // namespace vantrel

@@ -46,6 +46,24 @@ class ReadableFile {
   virtual bool CopyTo(WritableFile& target, std::uint64_t count) = 0;
 };
 
+// Where a replace may put its file.
+enum class Placement {
+  OverTheTarget,  // the target that was there as the write began (it may have gone since)
+  IntoFreeName,   // no target was there as the write began: never over a file
+};
+
+// Why a replace failed.
+struct ReplaceFailure {
+  std::string text;  // the system's description
+  // The target's name was free, and another program's file took it first;
+  // that file was left as it is.
+  bool nameTaken = false;
+  // Not empty when the target's old bytes stayed parked under this name
+  // beside it (ParkedName): the target is missing, or holds the file that
+  // took its name.
+  std::string parked;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -65,34 +83,40 @@ class FileSystem {
   // Creates a file that must not exist yet, with no sharing.
   virtual std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::string& error) = 0;
 
-  // The same, marked for deletion in the same call that creates it: until
+  // The same, marked for deletion right after it is created (by the next
+  // call, with nothing between the two that could fail or wait): until
   // WritableFile::KeepWhenClosed, the file goes when it is closed, also when
-  // the process is killed or crashes at any moment after its creation. A file
+  // the process is killed or crashes at any moment after it is marked. A file
   // system that cannot mark files gives the file without a mark.
   virtual std::unique_ptr<WritableFile> CreateTemporary(const std::string& path,
                                                         std::string& error) = 0;
 
-  // Puts `replacement` in the place of `target` in one step, whether or not
-  // `target` exists. `release` closes the replacement, still open and
-  // marked for deletion until then, and tells whether its mark could be
-  // cleared (WritableFile::KeepWhenClosed); it runs once every step before
-  // the replace that may wait or fail is done, and when it returns false
-  // nothing moves (the file went with its mark). From `release` on the file
-  // system answers for the replacement's name, which is gone afterwards, also
-  // when the replace fails, with one exception below.
+  // Puts `replacement` in the place of `target` in one step. `release`
+  // closes the replacement, still open and marked for deletion until then,
+  // and tells whether its mark could be cleared (WritableFile::KeepWhenClosed);
+  // it runs once every step before the replace that may wait or fail is
+  // done, and when it returns false nothing moves (the file went with its
+  // mark). From `release` on the file system answers for the replacement's
+  // name, which is gone afterwards, also when the replace fails, with one
+  // exception below.
   // Unless `attributes` is kInvalidFileAttributes, the target then carries
   // that attribute set: once the new bytes are in place nothing fails for
   // want of memory, and an attribute that cannot be set is no failed replace.
+  // A replacement only ever moves into a free name: with
+  // Placement::IntoFreeName, and whenever the target has gone by the time of
+  // the replace, a file that has taken the name meanwhile stays as it is and
+  // the replace fails with `failure.nameTaken`.
   // Replacing an existing target may park it for a moment under
   // ParkedName(replacement, n) (platform/safe_write.h). A replace that stops
   // halfway puts the replacement in the target's place, or else the parked
   // file back, never over a file that has taken the target's name meanwhile
   // (the parked file then stays). Where neither can move, both stay as they
   // are, the target missing, and the replace fails: they are the only copies
-  // of the old bytes and of the new.
+  // of the old bytes and of the new. Whenever a failed replace leaves the
+  // parked file, `failure.parked` names it.
   virtual bool ReplaceWith(const std::string& target, const std::string& replacement,
-                           const std::function<bool()>& release, std::uint32_t attributes,
-                           std::string& error) = 0;
+                           const std::function<bool()>& release, Placement placement,
+                           std::uint32_t attributes, ReplaceFailure& failure) = 0;
 
   virtual bool RemoveFile(const std::string& path) = 0;
 

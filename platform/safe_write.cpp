@@ -52,7 +52,9 @@ std::string TemporaryNameBeside(const std::string& target) {
 // replace that stopped halfway and could put neither file in place (the
 // write said it failed; its parked old file stays). A write killed or
 // crashing before the replace leaves none: its file is marked for deletion
-// from its creation until the file system's last step before the replace.
+// by the call right after the one that creates it, until the file system's
+// last step before the replace (a kill between those two calls leaves an
+// empty file, which goes as any other).
 //
 // It never touches any other name, and in particular never
 //   - a replaced target parked beside its replacement (ParkedName: the
@@ -180,11 +182,20 @@ Outcome WriteFileSafely(FileSystem& files, const std::string& target,
     return Outcome::Failure("Stream write error");
   // The mark goes as late as the file system can let it, right before the
   // replace: renamed while marked, the target would go instead.
+  // A target that was not there is created, never put over a file that
+  // another program wrote there meanwhile.
   bool markCleared = true;
+  ReplaceFailure failure;
   const bool replaced = files.ReplaceWith(
-      target, tempName, [&] { return markCleared = temp.HandOver(); }, newAttributes, error);
+      target, tempName, [&] { return markCleared = temp.HandOver(); },
+      existed ? Placement::OverTheTarget : Placement::IntoFreeName, newAttributes, failure);
   if (!markCleared) return Outcome::Failure("Stream write error");
-  if (!replaced) return Outcome::Failure(CannotCreate(target, error));
+  if (!replaced) {
+    Outcome failed = Outcome::Failure(CannotCreate(target, failure.text));
+    failed.targetTaken = failure.nameTaken;
+    failed.oldFileParkedAs = std::move(failure.parked);
+    return failed;
+  }
   RemoveLeftovers(files, target);
   return Outcome::Success();
 }

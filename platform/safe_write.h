@@ -22,8 +22,12 @@ enum class TargetAttributes { Kept, ArchiveOnly };
 // <system text>" when the target cannot be written or replaced, and "Stream
 // write error" when writing fails; either way the old target is untouched and
 // no temporary file is left behind, not even by a process killed before the
-// replace. (A replace that stops halfway and can put neither file in place
-// leaves both, the target missing: see FileSystem::ReplaceWith.)
+// replace. Two failures leave something else, and say so in the outcome: a
+// target that was not there as the write began is never put over a file
+// that another program created meanwhile (`targetTaken`: that file stays);
+// a replace that stops halfway and can put neither file in place leaves
+// both, the target missing and its old bytes in `oldFileParkedAs` (see
+// FileSystem::ReplaceWith).
 // Once the new bytes are in place the write has succeeded: nothing after
 // that reports a failure or throws. Then temporary files that a power cut
 // left in the target's folder go (see the sweep's rule in safe_write.cpp).

@@ -196,12 +196,35 @@ std::unique_ptr<WritableFile> PosixFileSystem::CreateTemporary(const std::string
   return Create(path, true, error);
 }
 
+namespace {
+
+// Moves `from` to `to` only while no file has that name: EEXIST otherwise.
+bool MoveIntoFreeName(const char* from, const char* to) {
+  if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without that move: a second link, which a taken name
+  // refuses, and then the first one goes.
+  if (::link(from, to) != 0) return false;
+  ::unlink(from);
+  return true;
+}
+
+}  // namespace
+
 bool PosixFileSystem::ReplaceWith(const std::string& target, const std::string& replacement,
-                                  const std::function<bool()>& release, std::uint32_t attributes,
-                                  std::string& error) {
+                                  const std::function<bool()>& release, Placement placement,
+                                  std::uint32_t attributes, ReplaceFailure& failure) {
   if (!release()) return false;
-  if (::rename(replacement.c_str(), target.c_str()) != 0) {
-    error = LastError();
+  // A target that has gone since the write began leaves a free name too.
+  struct stat info {};
+  const bool overTheTarget =
+      placement == Placement::OverTheTarget && ::lstat(target.c_str(), &info) == 0;
+  const bool moved = overTheTarget ? ::rename(replacement.c_str(), target.c_str()) == 0
+                                   : MoveIntoFreeName(replacement.c_str(), target.c_str());
+  if (!moved) {
+    const int code = errno;
+    failure.text = std::strerror(code);
+    failure.nameTaken = !overTheTarget && code == EEXIST;
     ::unlink(replacement.c_str());
     return false;
   }

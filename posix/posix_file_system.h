@@ -3,8 +3,8 @@
 // Windows attributes map onto the mode bits: read-only means no write
 // permission bits, the folder bit means a directory, and regular files carry
 // the archive bit. Locks between programs have no equivalent here, and a
-// file marked for deletion goes when it is closed, but not when the process
-// is killed.
+// file marked for deletion goes as it is closed (by its name, still held
+// open: there is no other way here), but not when the process is killed.
 #include "platform/file_system.h"
 
 namespace vantrel {
@@ -18,9 +18,10 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::string& error) override;
   std::unique_ptr<WritableFile> CreateTemporary(const std::string& path,
                                                 std::string& error) override;
+  // A rename; into a free name, one that refuses a taken name.
   bool ReplaceWith(const std::string& target, const std::string& replacement,
-                   const std::function<bool()>& release, std::uint32_t attributes,
-                   std::string& error) override;
+                   const std::function<bool()>& release, Placement placement,
+                   std::uint32_t attributes, ReplaceFailure& failure) override;
   bool RemoveFile(const std::string& path) override;
   std::vector<std::string> FindFiles(const std::string& folder, const std::string& prefix,
                                      const std::string& suffix) override;

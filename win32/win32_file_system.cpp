@@ -6,6 +6,7 @@
 #include <functional>
 #include <new>
 
+#include "entries/entry_list.h"
 #include "platform/safe_write.h"
 #include "win32/handles.h"
 #include "win32/wide_text.h"
@@ -174,7 +175,9 @@ void Win32FileSystem::RemoveBackup(const wchar_t* backup) noexcept {
     MoveFileExW(backup, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
 }
 
-// A parked name beside `replacement` that no file has, for ReplaceFileW's backup.
+// A parked name beside `replacement` that no file has, for ReplaceFileW's
+// backup; empty when there is none. ReplaceFileW overwrites a backup that
+// is there, and a parked file may be the only copy of an earlier old file.
 std::string Win32FileSystem::UnusedName(const std::string& replacement) {
   for (unsigned attempt = 0; attempt < 1000; ++attempt) {
     std::string name = ParkedName(replacement, attempt);
@@ -182,13 +185,21 @@ std::string Win32FileSystem::UnusedName(const std::string& replacement) {
     DWORD attributes = 0;
     if (api_.GetAttributes(wideName.c_str(), attributes) != ERROR_SUCCESS) return name;
   }
-  return ParkedName(replacement, 0);  // ReplaceFileW then fails cleanly, nothing is lost
+  return std::string();
 }
 
 DWORD Win32FileSystem::AttributesOf(const wchar_t* path) {
   DWORD attributes = INVALID_FILE_ATTRIBUTES;
   WhileHeld([&] { return api_.GetAttributes(path, attributes); }, IsSharingConflict);
   return attributes;
+}
+
+// Only the system's "not found" says a name is free: an attribute read that
+// fails otherwise tells nothing.
+bool Win32FileSystem::IsFree(const wchar_t* path) noexcept {
+  DWORD attributes = INVALID_FILE_ATTRIBUTES;
+  return WhileHeld([&] { return api_.GetAttributes(path, attributes); }, IsSharingConflict) ==
+         ERROR_FILE_NOT_FOUND;
 }
 
 std::uint32_t Win32FileSystem::GetAttributes(const std::string& path) {
@@ -213,11 +224,12 @@ bool Win32FileSystem::ReadWholeFile(const std::string& path, std::string& bytes,
 
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.get(), &size)) return Fail(GetLastError(), error);
-  // Hosts text of 4 GB or more is no hosts file; refusing it keeps every size
-  // below in 32 bits on both editions.
+  // Hosts text longer than one text of the list holds is no hosts file;
+  // refusing it keeps every size below in 32 bits on both editions.
   // The 32-bit edition's strings stop at 2 GB: beyond what a string can
   // hold, or what memory gives, it is a lack of memory.
-  if (size.QuadPart >= 0xFFFFFFFFLL) return Fail(ERROR_FILE_TOO_LARGE, error);
+  if (!EntryList::FitsOneText(static_cast<unsigned long long>(size.QuadPart)))
+    return Fail(ERROR_FILE_TOO_LARGE, error);
   if (static_cast<unsigned long long>(size.QuadPart) > bytes.max_size())
     return Fail(ERROR_NOT_ENOUGH_MEMORY, error);
   try {
@@ -255,8 +267,9 @@ std::unique_ptr<WritableFile> Win32FileSystem::Create(const std::string& path, b
   if (!Succeeded(Open(file, path, GENERIC_WRITE | DELETE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL),
                  error))
     return nullptr;
-  // Marked at once, with nothing in between that could fail, wait or take
-  // memory. FILE_FLAG_DELETE_ON_CLOSE would mark it within the create, but
+  // Marked by the very next call, with nothing in between that could fail,
+  // wait or take memory. FILE_FLAG_DELETE_ON_CLOSE would mark it within the
+  // create itself, but
   // that mark cannot be cleared before the rename: FileDispositionInfo
   // leaves it, and FileDispositionInfoEx, which clears it, needs Windows 10
   // and is missing in Wine 8.
@@ -277,15 +290,20 @@ std::unique_ptr<WritableFile> Win32FileSystem::CreateTemporary(const std::string
 
 // ReplaceFileW. Whatever it leaves, the new file has taken the target's
 // place or is gone, except where a replace that stopped halfway could put
-// neither file in place (see Recover).
-DWORD Win32FileSystem::Replace(const wchar_t* to, const wchar_t* from,
-                               const wchar_t* parked) noexcept {
+// neither file in place (see Recover). Its error code is not taken on trust
+// before the new bytes go: a failure that left no file at the target's name
+// stopped halfway too, whatever it says (older Wine reports
+// ERROR_UNABLE_TO_REMOVE_REPLACED after moving the target away).
+DWORD Win32FileSystem::Replace(const wchar_t* to, const wchar_t* from, const wchar_t* parked,
+                               Left& left) noexcept {
   const DWORD code = WhileHeld([&] { return api_.Replace(to, from, parked); }, IsReplaceConflict);
-  if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) return Recover(to, from, parked);
-  if (code == ERROR_SUCCESS)
+  if (code == ERROR_SUCCESS) {
     RemoveBackup(parked);
-  else
-    Discard(from);
+    return code;
+  }
+  if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 || IsFree(to))
+    return Recover(to, from, parked, left);
+  Discard(from);
   return code;
 }
 
@@ -296,8 +314,8 @@ DWORD Win32FileSystem::Replace(const wchar_t* to, const wchar_t* from,
 // file that has taken the name (that program's write stands, and the old
 // file, which it may never have seen, stays parked). Where neither can move,
 // both stay: they are the only copies of the old bytes and of the new.
-DWORD Win32FileSystem::Recover(const wchar_t* to, const wchar_t* from,
-                               const wchar_t* parked) noexcept {
+DWORD Win32FileSystem::Recover(const wchar_t* to, const wchar_t* from, const wchar_t* parked,
+                               Left& left) noexcept {
   const wchar_t* placed = nullptr;
   // The new bytes first, waited for as any held file is.
   DWORD code = Move(from, to, IfTaken::Fail);
@@ -320,20 +338,35 @@ DWORD Win32FileSystem::Recover(const wchar_t* to, const wchar_t* from,
     return ERROR_SUCCESS;
   }
   // The target holds a whole file again: the new bytes go, as in any failed write.
-  if (placed == parked || IsNameTaken(code)) Discard(from);
-  return ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+  if (placed == parked) {
+    Discard(from);
+    return ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+  }
+  // Another program's file has the name, or neither could move. The old
+  // bytes stay parked, if the replace parked them at all (a target that
+  // another program removed was not); the new ones stay only beside them,
+  // as the one other copy while the name is empty.
+  left.nameTaken = IsNameTaken(code);
+  left.parkedStays = !IsFree(parked);
+  if (left.nameTaken || !left.parkedStays) Discard(from);
+  return left.nameTaken ? code : ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
 }
 
-// A new target: nothing to park, and nothing of the failed write stays.
-DWORD Win32FileSystem::MoveIntoPlace(const wchar_t* to, const wchar_t* from) noexcept {
-  const DWORD code = Move(from, to, IfTaken::Replace);
-  if (code != ERROR_SUCCESS) Discard(from);
+// A target that is not there: nothing to park. The new file moves into the
+// free name only, never over a file that another program created there
+// meanwhile, and nothing of a failed write stays.
+DWORD Win32FileSystem::MoveIntoPlace(const wchar_t* to, const wchar_t* from, Left& left) noexcept {
+  const DWORD code = Move(from, to, IfTaken::Fail);
+  if (code != ERROR_SUCCESS) {
+    left.nameTaken = IsNameTaken(code);
+    Discard(from);
+  }
   return code;
 }
 
 bool Win32FileSystem::ReplaceWith(const std::string& target, const std::string& replacement,
-                                  const std::function<bool()>& release, std::uint32_t attributes,
-                                  std::string& error) {
+                                  const std::function<bool()>& release, Placement placement,
+                                  std::uint32_t attributes, ReplaceFailure& failure) {
   // Every name is converted before anything moves: from the replace on no
   // step needs memory, so neither its recovery nor what follows can fail for
   // want of it. A parked name makes every partial failure of a replace leave
@@ -342,13 +375,22 @@ bool Win32FileSystem::ReplaceWith(const std::string& target, const std::string& 
   const WidePath wideReplacement(replacement);
   const wchar_t* const to = wideTarget.c_str();
   const wchar_t* const from = wideReplacement.c_str();
-  const bool targetExists = AttributesOf(to) != INVALID_FILE_ATTRIBUTES;
-  const WidePath wideParked(targetExists ? UnusedName(replacement) : std::string());
+  const bool replacing =
+      placement == Placement::OverTheTarget && AttributesOf(to) != INVALID_FILE_ATTRIBUTES;
+  std::string parkedName = replacing ? UnusedName(replacement) : std::string();
+  // No free parked name: nothing moves, the replacement goes with its mark.
+  if (replacing && parkedName.empty()) return Fail(ERROR_FILE_EXISTS, failure.text);
+  const WidePath wideParked(parkedName);
   // The replacement keeps its deletion mark through every step above.
   if (!release()) return false;
-  const DWORD code =
-      targetExists ? Replace(to, from, wideParked.c_str()) : MoveIntoPlace(to, from);
-  if (code != ERROR_SUCCESS) return Fail(code, error);
+  Left left;
+  const DWORD code = replacing ? Replace(to, from, wideParked.c_str(), left)
+                               : MoveIntoPlace(to, from, left);
+  if (code != ERROR_SUCCESS) {
+    failure.nameTaken = left.nameTaken;
+    if (left.parkedStays) failure.parked = std::move(parkedName);  // moved: needs no memory
+    return Fail(code, failure.text);
+  }
   if (attributes != kInvalidFileAttributes) PutAttributes(to, attributes);
   return true;
 }

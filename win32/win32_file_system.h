@@ -30,8 +30,8 @@ class Win32FileSystem : public FileSystem {
   std::unique_ptr<WritableFile> CreateTemporary(const std::string& path,
                                                 std::string& error) override;
   bool ReplaceWith(const std::string& target, const std::string& replacement,
-                   const std::function<bool()>& release, std::uint32_t attributes,
-                   std::string& error) override;
+                   const std::function<bool()>& release, Placement placement,
+                   std::uint32_t attributes, ReplaceFailure& failure) override;
   bool RemoveFile(const std::string& path) override;
   std::vector<std::string> FindFiles(const std::string& folder, const std::string& prefix,
                                      const std::string& suffix) override;
@@ -46,11 +46,17 @@ class Win32FileSystem : public FileSystem {
   DWORD Move(const wchar_t* from, const wchar_t* to, IfTaken ifTaken);
   DWORD AttributesOf(const wchar_t* path);
   std::unique_ptr<WritableFile> Create(const std::string& path, bool marked, std::string& error);
+  // What a failed replace left, beyond its code.
+  struct Left {
+    bool nameTaken = false;    // another program's file holds the target's name
+    bool parkedStays = false;  // the old file is still at its parked name
+  };
   // These run once a replace has begun: they need no memory, and the last
   // three report nothing.
-  DWORD Replace(const wchar_t* to, const wchar_t* from, const wchar_t* parked) noexcept;
-  DWORD Recover(const wchar_t* to, const wchar_t* from, const wchar_t* parked) noexcept;
-  DWORD MoveIntoPlace(const wchar_t* to, const wchar_t* from) noexcept;
+  DWORD Replace(const wchar_t* to, const wchar_t* from, const wchar_t* parked, Left& left) noexcept;
+  DWORD Recover(const wchar_t* to, const wchar_t* from, const wchar_t* parked, Left& left) noexcept;
+  DWORD MoveIntoPlace(const wchar_t* to, const wchar_t* from, Left& left) noexcept;
+  bool IsFree(const wchar_t* path) noexcept;
   void Discard(const wchar_t* replacement) noexcept;
   void PutAttributes(const wchar_t* path, std::uint32_t attributes) noexcept;
   void RemoveBackup(const wchar_t* backup) noexcept;

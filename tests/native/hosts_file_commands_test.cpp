@@ -23,15 +23,45 @@ const std::string kHosts = kEtc + "\\hosts";
 const std::string kRestart =
     "\r\nYou may need to restart you pc in order to apply the changes to your system.";
 
+// A file the command writes, and another program's turn once it is closed.
+class WatchedFile : public WritableFile {
+ public:
+  WatchedFile(std::unique_ptr<WritableFile> file, std::function<void()> afterClose)
+      : file_(std::move(file)), afterClose_(std::move(afterClose)) {}
+  ~WatchedFile() override {
+    file_.reset();
+    if (afterClose_) afterClose_();
+  }
+  WatchedFile(const WatchedFile&) = delete;
+  WatchedFile& operator=(const WatchedFile&) = delete;
+  std::size_t Write(const char* data, std::size_t size) override {
+    return file_->Write(data, size);
+  }
+  bool Flush() override { return file_->Flush(); }
+  bool KeepWhenClosed() override { return file_->KeepWhenClosed(); }
+
+ private:
+  std::unique_ptr<WritableFile> file_;
+  std::function<void()> afterClose_;
+};
+
 // Attribute writes can fail by call number (1 is the first); a test can
-// also step in when the save starts (its probe of the target) and at each
-// attribute write.
+// also step in when the save starts (its probe of the target), at each
+// attribute write and once a file the command created is closed.
 class FaultyFileSystem : public FakeFileSystem {
  public:
   std::set<int> failingAttributeWrites;
   int attributeWrites = 0;
   std::function<void()> onProbe;
   std::function<void()> onAttributeWrite;
+  std::function<void()> afterClose;
+  std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::string& error) override {
+    return Watched(FakeFileSystem::CreateNew(path, error));
+  }
+  std::unique_ptr<WritableFile> CreateTemporary(const std::string& path,
+                                                std::string& error) override {
+    return Watched(FakeFileSystem::CreateTemporary(path, error));
+  }
   bool SetAttributes(const std::string& path, std::uint32_t attributes) override {
     if (onAttributeWrite) onAttributeWrite();
     if (failingAttributeWrites.count(++attributeWrites)) return false;
@@ -40,6 +70,12 @@ class FaultyFileSystem : public FakeFileSystem {
   bool ProbeWritable(const std::string& path, std::string& error) override {
     if (onProbe) onProbe();
     return FakeFileSystem::ProbeWritable(path, error);
+  }
+
+ private:
+  std::unique_ptr<WritableFile> Watched(std::unique_ptr<WritableFile> file) {
+    if (!file || !afterClose) return file;
+    return std::make_unique<WatchedFile>(std::move(file), afterClose);
   }
 };
 
@@ -208,6 +244,20 @@ TEST_F(HostsFileCommandsTest, CreateNeverOverwritesAndReportsWhatHappened) {
       EXPECT_EQ(files.files[kHosts].bytes, *c.bytesAfter) << c.name;
     }
   }
+}
+
+// A default file whose write fails goes through the file the command still
+// holds, never by its name: once that file is closed, the name may hold
+// another program's hosts file.
+TEST_F(HostsFileCommandsTest, AFailedCreateRemovesItsFileWithoutNamingIt) {
+  files.diskSpace = 100;
+  files.afterClose = [this] { files.files[kHosts] = FakeFile{"theirs\r\n", 0x20}; };
+  form.SetHostfileStatus();
+  ClickAction();
+  EXPECT_EQ(Texts(),
+            std::vector<std::string>{"error: Sorry, we are unable to create a new hosts file!"});
+  EXPECT_EQ(files.files[kHosts].bytes, "theirs\r\n");
+  EXPECT_EQ(Status(), "UNPROTECTED");
 }
 
 TEST_F(HostsFileCommandsTest, ReadFillsTheListThenRefreshesTheStatus) {

@@ -22,32 +22,34 @@ const std::string kEtc = "C:\\windows\\system32\\drivers\\etc";
 const std::string kHosts = kEtc + "\\hosts";
 const std::string kBackup = "C:\\backups\\x.hfb";
 
-// Every command that puts new bytes into the hosts file, once it has, and
-// once its content step failed. The status line shows, for each, what the
-// file is after the command.
+// Every command that puts new bytes into the hosts file.
+struct Command {
+  const char* name;
+  bool fileBefore;  // "Create New Hosts File" is offered only without one
+  std::function<void(testing::FakePlatform&, TForm1&)> run;
+};
+const Command kCommands[] = {
+    {"write", true,
+     [](testing::FakePlatform&, TForm1& form) {
+       form.Entries().Append("127.0.0.1", "new");
+       form.ClickItem(form.RzGroupBar1.GroupStatus().Items()[3]);
+     }},
+    {"restore", true,
+     [](testing::FakePlatform& fake, TForm1& form) {
+       fake.ui.dialogChoices = {kBackup};
+       form.ClickItem(form.RzGroupBar1.GroupStatus().Items()[5]);
+     }},
+    {"create", false,
+     [](testing::FakePlatform&, TForm1& form) {
+       form.ClickItem(form.RzGroupBar1.GroupStatus().Items()[1]);
+     }},
+};
+
+// Each command, once it has put its bytes in place, and once its content
+// step failed. The status line shows, for each, what the file is after the
+// command.
 TEST(HostsFileReplacement, EveryReplacingCommandFlushesOnceAndRollsBackOnFailure) {
-  struct Command {
-    const char* name;
-    bool fileBefore;  // "Create New Hosts File" is offered only without one
-    std::function<void(testing::FakePlatform&, TForm1&)> run;
-  };
-  const Command commands[] = {
-      {"write", true,
-       [](testing::FakePlatform&, TForm1& form) {
-         form.Entries().Append("127.0.0.1", "new");
-         form.ClickItem(form.RzGroupBar1.GroupStatus().Items()[3]);
-       }},
-      {"restore", true,
-       [](testing::FakePlatform& fake, TForm1& form) {
-         fake.ui.dialogChoices = {kBackup};
-         form.ClickItem(form.RzGroupBar1.GroupStatus().Items()[5]);
-       }},
-      {"create", false,
-       [](testing::FakePlatform&, TForm1& form) {
-         form.ClickItem(form.RzGroupBar1.GroupStatus().Items()[1]);
-       }},
-  };
-  for (const Command& command : commands) {
+  for (const Command& command : kCommands) {
     for (const bool fails : {false, true}) {
       SCOPED_TRACE(std::string(command.name) + (fails ? ", failing" : ""));
       testing::FakePlatform fake;
@@ -73,6 +75,79 @@ TEST(HostsFileReplacement, EveryReplacingCommandFlushesOnceAndRollsBackOnFailure
       const std::string status = form.RzGroupBar1.GroupStatus().Items()[0].Caption();
       EXPECT_EQ(status == "PROTECTED", protectedNow) << status;
     }
+  }
+}
+
+// What another program or a replace that stopped halfway left at the hosts
+// file's name is what the user is told about and what the status line
+// shows: a hosts file that another program created while the command ran
+// (none was there as it began) stays as it is, and nothing claims that the
+// command's bytes are in place; a hosts file whose old bytes stayed parked
+// is named, so that the user can put it back.
+TEST(HostsFileReplacement, AnotherProgramsFileStaysAndAParkedOldFileIsNamed) {
+  const std::string theirs = "10.1.1.1 theirs\r\n";
+  const std::string taken =
+      "error: Another program created the Windows hosts file in the meantime, so it was left as "
+      "it is and nothing was written to it.";
+  struct Case {
+    const Command& command;
+    bool fileBefore;
+    bool halfway;        // the replace parks the old file and can put neither back
+    std::string message;  // a parked file's name follows
+    std::string status;
+  };
+  const Command& write = kCommands[0];
+  const Command& restore = kCommands[1];
+  const Command& create = kCommands[2];
+  const Case cases[] = {
+      {write, false, false, taken, "PROTECTED"},
+      {restore, false, false, taken, "PROTECTED"},
+      {create, false, false,
+       "information: A hosts file has appeared in the meantime, so it was left as it is.",
+       "PROTECTED"},
+      {write, true, true, "error: Unable to write to the Windows hosts file!", "NO HOSTS FILE"},
+      {restore, true, true, "error: Unable to restore Windows Hosts File Backup!", "NO HOSTS FILE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command.name) +
+                 (c.halfway ? ", halfway" : ", another program's file"));
+    testing::FakePlatform fake;
+    fake.files.AddFolder(kEtc);
+    fake.files.AddFolder("C:\\backups");
+    fake.files.files[kBackup] = FakeFile{"10.0.0.1 restored\r\n", 0x20};
+    if (c.fileBefore) fake.files.files[kHosts] = FakeFile{"1.1.1.1 old\r\n", 0x21};
+    TForm1 form(fake.platform);
+    form.FormCreate();
+    const auto theirsAppears = [&] { fake.files.files[kHosts] = FakeFile{theirs, 0x21}; };
+    fake.files.replaceStopsHalfway = c.halfway;
+    if (&c.command == &create)
+      theirsAppears();  // once the status line offered to create one
+    else if (!c.halfway)
+      fake.files.onReplace = theirsAppears;  // as the new file moves into place
+
+    c.command.run(fake, form);
+    std::string parked;
+    for (const auto& [path, file] : fake.files.files) {
+      if (path.size() > 8 && path.compare(path.size() - 8, 8, ".tmp.old") == 0) parked = path;
+    }
+    ASSERT_EQ(fake.ui.messages.size(), 1u);
+    const std::string shown = fake.ui.messages[0].kind + ": " + fake.ui.messages[0].text;
+    if (c.halfway) {
+      ASSERT_EQ(parked.substr(0, kEtc.size() + 1), kEtc + "\\");
+      EXPECT_EQ(fake.files.files[parked].bytes, "1.1.1.1 old\r\n");
+      EXPECT_FALSE(fake.files.Exists(kHosts));
+      EXPECT_EQ(shown, c.message +
+                           "\r\nThe Windows hosts file is missing now: its previous content is "
+                           "in \"" + parked + "\". Rename that file to hosts to bring it back.");
+    } else {
+      EXPECT_EQ(parked, "");
+      EXPECT_EQ(fake.files.files[kHosts].bytes, theirs);
+      EXPECT_EQ(fake.files.files[kHosts].attributes, 0x21u);
+      EXPECT_EQ(shown, c.message);
+    }
+    EXPECT_EQ(fake.resolverCache.flushes, 0);
+    EXPECT_FALSE(fake.ui.busy);
+    EXPECT_EQ(form.RzGroupBar1.GroupStatus().Items()[0].Caption(), c.status);
   }
 }
 

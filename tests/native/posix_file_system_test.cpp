@@ -88,6 +88,32 @@ TEST_F(PosixFileSystemTest, SafeWriteReplacesContentAndModeLeavingNoTemporary) {
   EXPECT_EQ(EntriesInFolder(), 2u);
 }
 
+// A target that was not there is never put over a file that took its name
+// meanwhile; one that was there is replaced whatever holds its name now.
+TEST_F(PosixFileSystemTest, ReplaceWithMovesIntoAFreeNameOnly) {
+  const auto closed = [] { return true; };
+  for (const Placement placement : {Placement::IntoFreeName, Placement::OverTheTarget}) {
+    const bool intoFreeName = placement == Placement::IntoFreeName;
+    SCOPED_TRACE(intoFreeName ? "into a free name" : "over the target");
+    Put("hosts", "theirs");
+    Put("new", "ours");
+    ReplaceFailure failure;
+    EXPECT_EQ(files.ReplaceWith(Path("hosts"), Path("new"), closed, placement,
+                                kInvalidFileAttributes, failure),
+              !intoFreeName);
+    EXPECT_EQ(failure.nameTaken, intoFreeName);
+    EXPECT_EQ(Get("hosts"), intoFreeName ? "theirs" : "ours");
+    EXPECT_EQ(EntriesInFolder(), 1u) << "the replacement is gone either way";
+
+    fs::remove(Path("hosts"));
+    Put("new", "ours");
+    EXPECT_TRUE(files.ReplaceWith(Path("hosts"), Path("new"), closed, placement,
+                                  kInvalidFileAttributes, failure));
+    EXPECT_EQ(Get("hosts"), "ours");
+    EXPECT_EQ(EntriesInFolder(), 1u);
+  }
+}
+
 TEST_F(PosixFileSystemTest, SafeWriteRefusesReadOnlyTargetsAndMissingFolders) {
   Put("hosts", "old");
   ASSERT_TRUE(files.SetAttributes(Path("hosts"), kAttributeReadOnly));

@@ -43,12 +43,13 @@ class RecordingFileSystem : public FakeFileSystem {
     return file;
   }
   bool ReplaceWith(const std::string& target, const std::string& replacement,
-                   const std::function<bool()>& release, std::uint32_t attributes,
-                   std::string& error) override {
+                   const std::function<bool()>& release, Placement placement,
+                   std::uint32_t attributes, ReplaceFailure& failure) override {
     if (replaceRunsOutOfMemory) throw std::bad_alloc();
     markedWhenTheReplaceBegan = Exists(replacement) && files[replacement].markedForDeletion;
     attributesGiven.push_back(attributes);
-    return FakeFileSystem::ReplaceWith(target, replacement, release, attributes, error);
+    return FakeFileSystem::ReplaceWith(target, replacement, release, placement, attributes,
+                                       failure);
   }
   std::vector<std::string> FindFiles(const std::string& folder, const std::string& prefix,
                                      const std::string& suffix) override {
@@ -299,6 +300,45 @@ TEST_F(SafeWriteTest, FailuresLeaveTheOldTargetAndNoTemporaryFile) {
     EXPECT_EQ(files.files.size(), before.size()) << c.name;
     EXPECT_EQ(files.files[kTarget].bytes, "old\r\nbytes\r\n") << c.name;
     EXPECT_EQ(files.files[kTarget].attributes, before.at(kTarget).attributes) << c.name;
+  }
+}
+
+// The two failures that leave the target's name without the old file say
+// what they left: another program's file, created at the free name while
+// the write ran (it stays, whatever the write's bytes), or nothing, the old
+// bytes parked beside it.
+TEST_F(SafeWriteTest, AFailureThatLeavesNoOldFileAtTheTargetSaysWhatItLeft) {
+  const std::string theirs = "another program's\r\n";
+  struct Case {
+    const char* name;
+    bool targetBefore;
+    bool stopsHalfway;
+    bool taken;
+    bool parked;
+  };
+  for (const Case& c : {Case{"created meanwhile", false, false, true, false},
+                        Case{"a replace that stops halfway", true, true, false, true}}) {
+    SCOPED_TRACE(c.name);
+    files.files = {};
+    files.AddFolder(kFolder);
+    if (c.targetBefore) files.files[kTarget] = FakeFile{"old bytes", 0x20};
+    files.replaceStopsHalfway = c.stopsHalfway;
+    if (!c.targetBefore) files.onReplace = [&] { files.files[kTarget] = FakeFile{theirs, 0x21}; };
+
+    const Outcome written = WriteFileSafely(files, kTarget, kNewBytes);
+    EXPECT_FALSE(written.succeeded);
+    EXPECT_EQ(written.targetTaken, c.taken);
+    EXPECT_EQ(!written.oldFileParkedAs.empty(), c.parked);
+    if (c.taken) {
+      EXPECT_EQ(files.files[kTarget].bytes, theirs);
+      EXPECT_EQ(files.files[kTarget].attributes, 0x21u);
+      EXPECT_EQ(files.files.size(), 2u) << "the new bytes went";
+    }
+    if (c.parked) {
+      EXPECT_FALSE(files.Exists(kTarget));
+      EXPECT_EQ(files.files[written.oldFileParkedAs].bytes, "old bytes");
+      EXPECT_EQ(FakeFileSystem::FolderOf(written.oldFileParkedAs), kFolder);
+    }
   }
 }
 

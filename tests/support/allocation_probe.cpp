@@ -3,6 +3,7 @@
 #include "support/allocation_probe.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -14,6 +15,7 @@ constexpr long long kDisarmed = -1;
 std::atomic<std::size_t> liveBytes{0};
 std::atomic<long long> allowedBeforeFailure{kDisarmed};
 std::atomic<bool> fired{false};
+std::atomic<std::size_t> largestAllowed{SIZE_MAX};
 
 bool ShouldFail() {
   long long allowed = allowedBeforeFailure.load();
@@ -29,7 +31,7 @@ bool ShouldFail() {
 }
 
 void* Allocate(std::size_t size) {
-  if (ShouldFail()) throw std::bad_alloc();
+  if (size > largestAllowed.load() || ShouldFail()) throw std::bad_alloc();
   auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
   if (block == nullptr) throw std::bad_alloc();
   *reinterpret_cast<std::size_t*>(block) = size;
@@ -78,5 +80,8 @@ FailingAllocation::FailingAllocation(std::size_t allowed) {
 }
 FailingAllocation::~FailingAllocation() { allowedBeforeFailure = kDisarmed; }
 bool FailingAllocation::Fired() const { return fired.load(); }
+
+AllocationCeiling::AllocationCeiling(std::size_t largest) { largestAllowed = largest; }
+AllocationCeiling::~AllocationCeiling() { largestAllowed = SIZE_MAX; }
 
 }  // namespace vantrel::testing

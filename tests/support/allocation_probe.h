@@ -20,4 +20,14 @@ class FailingAllocation {
   FailingAllocation& operator=(const FailingAllocation&) = delete;
 };
 
+// While it lives, every allocation of more than `largest` bytes throws
+// std::bad_alloc, as a heap without that much room would.
+class AllocationCeiling {
+ public:
+  explicit AllocationCeiling(std::size_t largest);
+  ~AllocationCeiling();
+  AllocationCeiling(const AllocationCeiling&) = delete;
+  AllocationCeiling& operator=(const AllocationCeiling&) = delete;
+};
+
 }  // namespace vantrel::testing

@@ -16,12 +16,17 @@
 
 #include "entries/entry_grid.h"
 #include "platform/platform.h"
+#include "platform/safe_write.h"
 
 namespace vantrel::testing {
 
 // What Windows says of a file another program holds open.
 inline const std::string kSharingViolationText =
     "The process cannot access the file because it is being used by another process.";
+// And of a replace that stopped halfway.
+inline const std::string kHalfwayText =
+    "Unable to move the replacement file to the file to be replaced. The file to be replaced has "
+    "been renamed using the backup name.";
 
 struct FakeFile {
   std::string bytes;
@@ -45,6 +50,11 @@ class FakeFileSystem : public FileSystem {
   bool failSetAttributes = false;
   bool noDeletionMark = false;     // the file system cannot mark a file for deletion
   bool failClearingMark = false;
+  // A replace stops halfway and neither file can move: the old target stays
+  // parked beside the replacement, which stays too.
+  bool replaceStopsHalfway = false;
+  // Runs once, as the next replace begins: another program's turn.
+  std::function<void()> onReplace;
   std::string accessDenied = "Access is denied.";
   std::string notFound = "The system cannot find the file specified.";
 
@@ -87,14 +97,28 @@ class FakeFileSystem : public FileSystem {
     return Create(path, !noDeletionMark, error);
   }
   bool ReplaceWith(const std::string& target, const std::string& replacement,
-                   const std::function<bool()>& release, std::uint32_t attributes,
-                   std::string& error) override {
+                   const std::function<bool()>& release, Placement placement,
+                   std::uint32_t attributes, ReplaceFailure& failure) override {
     if (!release()) return false;
     // From here on the name is the file system's: what throws removes it.
     try {
-      if (failReplace) return files.erase(replacement), error = accessDenied, false;
+      if (onReplace) std::exchange(onReplace, nullptr)();
+      if (failReplace) return files.erase(replacement), failure.text = accessDenied, false;
       const auto it = files.find(replacement);
-      if (it == files.end()) return error = notFound, false;
+      if (it == files.end()) return failure.text = notFound, false;
+      // Only a target that was there is replaced; a free name stays free for
+      // the replacement only as long as no other file takes it.
+      if (placement == Placement::IntoFreeName && Exists(target)) {
+        files.erase(it);
+        failure.nameTaken = true;
+        return failure.text = "The file exists.", false;
+      }
+      if (replaceStopsHalfway && Exists(target)) {
+        failure.parked = ParkedName(replacement, 0);
+        files[failure.parked] = std::move(files[target]);
+        files.erase(target);
+        return failure.text = kHalfwayText, false;
+      }
       FakeFile& replaced = files[target];
       replaced.bytes = std::move(it->second.bytes);
       replaced.writtenAt = it->second.writtenAt;

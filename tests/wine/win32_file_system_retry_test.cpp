@@ -17,6 +17,8 @@
 #include "folder_files_test.h"
 #include "platform/safe_write.h"
 #include "support/fake_retry_clock.h"
+#include "support/temp_folder.h"
+#include "win32/wide_text.h"
 #include "win32/win32_file_system.h"
 
 namespace vantrel::win32 {
@@ -66,20 +68,25 @@ struct Refusal {
   milliseconds until = milliseconds::max();
 };
 
-// ReplaceFileW stopping where ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 says it
-// did: the old file moved to the backup name, the new one still at its own.
-// Moving either into place can then be refused; a hook runs once before the
-// first move of the new file, another before the first of the old file
-// (another program's turn while the old file waits).
+// ReplaceFileW stopping halfway: the old file moved to the backup name, the
+// new one still at its own, and the failure reported as `reported` says
+// (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 is the code that says so; older Wine
+// gives ERROR_UNABLE_TO_REMOVE_REPLACED). Moving either into place can then
+// be refused; a hook runs once before the first move of the new file,
+// another before the first of the old file (another program's turn while
+// the old file waits).
 class HalfReplacingFileApi : public WindowsFileApi {
  public:
   explicit HalfReplacingFileApi(RetryClock& clock) : clock_(clock) {}
+  DWORD reported = ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
   Refusal newFile, oldFile;
   std::function<void()> beforeNewFileMoves, beforeOldFileMoves;
 
+  // Called again (a code that may mean a holder is waited out), it finds
+  // no target: ERROR_FILE_NOT_FOUND.
   DWORD Replace(const wchar_t* target, const wchar_t*, const wchar_t* backup) override {
     const DWORD moved = WindowsFileApi::Move(target, backup, IfTaken::Fail);
-    return moved == ERROR_SUCCESS ? DWORD{ERROR_UNABLE_TO_MOVE_REPLACEMENT_2} : moved;
+    return moved == ERROR_SUCCESS ? reported : moved;
   }
   DWORD Move(const wchar_t* from, const wchar_t* to, IfTaken ifTaken) override {
     const bool parked = IsParked(from);
@@ -221,14 +228,23 @@ TEST_F(Win32FileSystemRetryTest, AReplaceThatStopsHalfwayPutsEitherFileInPlaceOr
   const Left newInPlace{{"hosts", "new\r\n"}};
   const Left oldBack{{"hosts", "old\r\n"}};
   const Left both{{"parked", "old\r\n"}, {"temporary", "new\r\n"}};
+  constexpr DWORD kHalfway = ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+  constexpr DWORD kNotRemoved = ERROR_UNABLE_TO_REMOVE_REPLACED;
   struct Case {
     const char* name;
     Refusal newFile, oldFile;
     Left left;
     milliseconds waited;
+    DWORD reported = kHalfway;
   };
   for (const Case& c : {
            Case{"the new file moves", {}, {}, newInPlace, milliseconds(0)},
+           // The code is not trusted: no file at the target's name means the
+           // replace stopped halfway, and the new bytes must not go.
+           Case{"reported as not removed, the new file moves", {}, {}, newInPlace,
+                milliseconds(10), kNotRemoved},
+           Case{"reported as not removed, the new file cannot move", readOnly, {}, oldBack,
+                milliseconds(10), kNotRemoved},
            Case{"the new file cannot move", readOnly, {}, oldBack, milliseconds(0)},
            Case{"the new file is held past its wait", heldLong, {}, oldBack, milliseconds(1000)},
            Case{"both held, the new one let go in the second wait",
@@ -243,6 +259,7 @@ TEST_F(Win32FileSystemRetryTest, AReplaceThatStopsHalfwayPutsEitherFileInPlaceOr
     Put("hosts", "old\r\n");
     clock = {};
     HalfReplacingFileApi api(clock);
+    api.reported = c.reported;
     api.newFile = c.newFile;
     api.oldFile = c.oldFile;
     Win32FileSystem files(api, clock);
@@ -254,9 +271,98 @@ TEST_F(Win32FileSystemRetryTest, AReplaceThatStopsHalfwayPutsEitherFileInPlaceOr
                 std::string::npos)
           << written.error;
     }
+    // Where the old bytes stayed parked, the write names their file.
+    EXPECT_FALSE(written.targetTaken);
+    if (c.left == both) {
+      EXPECT_EQ(written.oldFileParkedAs.substr(0, folder_.size() + 1), folder_ + "\\");
+      EXPECT_EQ(Get(written.oldFileParkedAs.substr(folder_.size() + 1)), "old\r\n");
+    } else {
+      EXPECT_EQ(written.oldFileParkedAs, "");
+    }
     EXPECT_LE(clock.Waited(), c.waited);
     EXPECT_GE(clock.Waited() + milliseconds(200), c.waited);
   }
+}
+
+// The real calls, with another program's turn once: right after the file
+// the write creates, or right before a move.
+class InterleavingFileApi : public WindowsFileApi {
+ public:
+  std::function<void()> afterCreate, beforeMove;
+
+  DWORD Open(const wchar_t* path, DWORD access, DWORD share, DWORD disposition, DWORD flags,
+             UniqueHandle& file) override {
+    const DWORD code = WindowsFileApi::Open(path, access, share, disposition, flags, file);
+    if (disposition == CREATE_NEW && afterCreate) std::exchange(afterCreate, nullptr)();
+    return code;
+  }
+  DWORD Move(const wchar_t* from, const wchar_t* to, IfTaken ifTaken) override {
+    if (beforeMove) std::exchange(beforeMove, nullptr)();
+    return WindowsFileApi::Move(from, to, ifTaken);
+  }
+};
+
+// No hosts file is there as the write begins, and another program creates
+// one before the new file is in place: while the new bytes are written, or
+// in the instant between the last look and the move. Its file stays as it
+// is, the write fails saying so, and nothing of it stays.
+TEST_F(Win32FileSystemRetryTest, ANewTargetNeverGoesOverAFileAnotherProgramCreated) {
+  struct Case {
+    const char* name;
+    std::function<void()> InterleavingFileApi::*turn;
+  };
+  for (const Case& c : {Case{"while the new file is written", &InterleavingFileApi::afterCreate},
+                        Case{"right before the move", &InterleavingFileApi::beforeMove}}) {
+    SCOPED_TRACE(c.name);
+    EmptyTheFolder();
+    InterleavingFileApi api;
+    Outcome other = Outcome::Failure("not run");
+    api.*c.turn = [&] {
+      Win32FileSystem otherProgram;
+      other = WriteFileSafely(otherProgram, Path("hosts"), "theirs\r\n");
+    };
+    Win32FileSystem files(api, clock);
+    const Outcome written = WriteFileSafely(files, Path("hosts"), "new\r\n");
+    EXPECT_TRUE(other.succeeded) << other.error;
+    EXPECT_FALSE(written.succeeded);
+    EXPECT_TRUE(written.targetTaken);
+    EXPECT_EQ(written.oldFileParkedAs, "");
+    EXPECT_EQ(LeftInTheFolder(), (std::map<std::string, std::string>{{"hosts", "theirs\r\n"}}));
+  }
+}
+
+// The real calls, except that every name a replace could park the old file
+// under seems taken; the first one is, by the old file of an earlier write
+// that stopped halfway.
+class ParkedNamesTakenFileApi : public WindowsFileApi {
+ public:
+  DWORD Open(const wchar_t* path, DWORD access, DWORD share, DWORD disposition, DWORD flags,
+             UniqueHandle& file) override {
+    const DWORD code = WindowsFileApi::Open(path, access, share, disposition, flags, file);
+    if (code == ERROR_SUCCESS && disposition == CREATE_NEW)
+      vantrel::testing::TempFolder::Write(Utf8FromWide(path) + ".old", "earlier old\r\n");
+    return code;
+  }
+  DWORD GetAttributes(const wchar_t* path, DWORD& attributes) override {
+    if (!IsParked(path)) return WindowsFileApi::GetAttributes(path, attributes);
+    attributes = FILE_ATTRIBUTE_ARCHIVE;
+    return ERROR_SUCCESS;
+  }
+};
+
+// ReplaceFileW overwrites a backup file that is there, and a parked file may
+// be the only copy of an earlier old file: with no free name to park under,
+// nothing moves.
+TEST_F(Win32FileSystemRetryTest, AReplaceWithNoFreeParkedNameMovesNothing) {
+  Put("hosts", "old\r\n");
+  ParkedNamesTakenFileApi api;
+  Win32FileSystem files(api, clock);
+  const Outcome written = WriteFileSafely(files, Path("hosts"), "new\r\n");
+  EXPECT_FALSE(written.succeeded);
+  EXPECT_NE(written.error.find(SystemErrorText(ERROR_FILE_EXISTS)), std::string::npos)
+      << written.error;
+  EXPECT_EQ(LeftInTheFolder(), (std::map<std::string, std::string>{
+                                   {"hosts", "old\r\n"}, {"parked", "earlier old\r\n"}}));
 }
 
 // Another program writes the target while the old file is parked (having
@@ -280,6 +386,8 @@ TEST_F(Win32FileSystemRetryTest, ARecoveryNeverMovesOverAFileThatTookTheTargetsN
     const Outcome written = WriteFileSafely(files, Path("hosts"), "new\r\n");
     EXPECT_TRUE(other.succeeded) << other.error;
     EXPECT_FALSE(written.succeeded);
+    EXPECT_TRUE(written.targetTaken);
+    EXPECT_NE(written.oldFileParkedAs, "") << "the old file is named";
     EXPECT_EQ(LeftInTheFolder(),
               (std::map<std::string, std::string>{{"hosts", "theirs\r\n"}, {"parked", "old\r\n"}}));
   }

@@ -10,10 +10,12 @@
 #include <iterator>
 
 #include "end_to_end_fixture.h"
+#include "entries/entry_list.h"
 #include "file_times.h"
 #include "folder_files_test.h"
 #include "platform/safe_write.h"
 #include "started_program.h"
+#include "support/allocation_probe.h"
 #include "support/temp_folder.h"
 #include "win32/handles.h"
 #include "write_until_killed.h"
@@ -48,6 +50,33 @@ TEST_F(Win32FileSystemTest, ReadsWholeFilesByteForByte) {
   EXPECT_EQ(read, bytes);
   ASSERT_TRUE(files.ReadWholeFile(Path("empty"), read, error)) << error;
   EXPECT_EQ(read, "");
+}
+
+// The longest file read whole is the longest text the list holds: one of
+// exactly that length is read (here memory for it runs out, as it may on a
+// real machine), one byte longer is refused as too large. Both are sparse.
+TEST_F(Win32FileSystemTest, FilesUpToTheLongestTextOfTheListAreRead) {
+  struct Case {
+    std::uint64_t size;
+    DWORD error;
+  };
+  for (const Case& c : {Case{EntryList::kMaxTextBytes, ERROR_NOT_ENOUGH_MEMORY},
+                        Case{EntryList::kMaxTextBytes + 1, ERROR_FILE_TOO_LARGE}}) {
+    SCOPED_TRACE(c.size);
+    {
+      const UniqueHandle file(CreateFileA(Path("long").c_str(), GENERIC_WRITE, 0, nullptr,
+                                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+      ASSERT_NE(file.get(), INVALID_HANDLE_VALUE);
+      LARGE_INTEGER end{};
+      end.QuadPart = static_cast<LONGLONG>(c.size);
+      ASSERT_TRUE(SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN));
+      ASSERT_TRUE(SetEndOfFile(file.get()));
+    }
+    std::string read, error;
+    const vantrel::testing::AllocationCeiling ceiling(std::size_t{1} << 30);
+    EXPECT_FALSE(files.ReadWholeFile(Path("long"), read, error));
+    EXPECT_EQ(error, SystemErrorText(c.error));
+  }
 }
 
 TEST_F(Win32FileSystemTest, ReadingFailsWithTheSystemsText) {
@@ -91,18 +120,32 @@ TEST_F(Win32FileSystemTest, CreateNewRefusesAnExistingName) {
 TEST_F(Win32FileSystemTest, ReplaceWithReplacesOrMovesAndLeavesOnlyTheTarget) {
   Put("target", "old bytes");
   Put("new1", "new bytes");
-  std::string error;
+  ReplaceFailure failure;
   const auto closed = [] { return true; };  // put in place by the test, closed and unmarked
-  ASSERT_TRUE(files.ReplaceWith(Path("target"), Path("new1"), closed, kInvalidFileAttributes, error))
-      << error;
+  ASSERT_TRUE(files.ReplaceWith(Path("target"), Path("new1"), closed, Placement::OverTheTarget,
+                                kInvalidFileAttributes, failure))
+      << failure.text;
   EXPECT_EQ(Get("target"), "new bytes");
   EXPECT_EQ(FilesInFolder(), 1u);  // neither replacement nor backup left
 
-  Put("new2", "moved");
-  ASSERT_TRUE(files.ReplaceWith(Path("created"), Path("new2"), closed, kInvalidFileAttributes, error))
-      << error;
-  EXPECT_EQ(Get("created"), "moved");
-  EXPECT_EQ(FilesInFolder(), 2u);
+  for (const Placement placement : {Placement::OverTheTarget, Placement::IntoFreeName}) {
+    Put("new2", "moved");
+    ASSERT_TRUE(files.ReplaceWith(Path("created"), Path("new2"), closed, placement,
+                                  kInvalidFileAttributes, failure))
+        << failure.text;
+    EXPECT_EQ(Get("created"), "moved");
+    EXPECT_EQ(FilesInFolder(), 2u);
+    fs::remove(Path("created"));
+  }
+
+  // Into a free name only: a file there stays, and the replacement goes.
+  Put("new3", "ours");
+  EXPECT_FALSE(files.ReplaceWith(Path("target"), Path("new3"), closed, Placement::IntoFreeName,
+                                 kInvalidFileAttributes, failure));
+  EXPECT_TRUE(failure.nameTaken);
+  EXPECT_EQ(failure.text, SystemErrorText(ERROR_ALREADY_EXISTS));
+  EXPECT_EQ(Get("target"), "new bytes");
+  EXPECT_EQ(FilesInFolder(), 1u);
 }
 
 TEST_F(Win32FileSystemTest, SafeWriteKeepsHiddenAndSystemBits) {
@@ -162,10 +205,10 @@ TEST_F(Win32FileSystemTest, SafeWriteIntoAMissingFolderNamesThePath) {
             "Cannot create file \"" + target + "\". " + SystemErrorText(ERROR_PATH_NOT_FOUND));
 }
 
-// The temporary file is marked for deletion by the call that creates it
-// until the replace's last step before it moves anything, so the system
-// removes it when the writer dies before the replace, whenever that is; the
-// target is never touched.
+// The temporary file is marked for deletion by the call right after the
+// one that creates it, until the replace's last step before it moves
+// anything, so the system removes it when the writer dies before the
+// replace, whenever that is; the target is never touched.
 TEST_F(Win32FileSystemTest, AWriteKilledAnywhereBeforeTheReplaceLeavesTheOldFileAndNothingElse) {
   for (const char* stage : {testing::kKilledWhenCreated, testing::kKilledHalfWritten,
                             testing::kKilledBeforeTheReplace}) {
