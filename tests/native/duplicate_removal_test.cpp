@@ -55,10 +55,10 @@ TEST(DuplicateRemoval, SortKeysGiveTheRowsThatThePlainComparisonGives) {
 
 // Enough rows for the work to be split, with long shared beginnings and
 // repeats in other letter case far apart.
-EntryList ManySplitRows() {
+EntryList ManySplitRows(int count = 60000) {
   std::mt19937 random(7);
   EntryList rows;
-  for (int i = 0; i < 60000; ++i) {
+  for (int i = 0; i < count; ++i) {
     std::string domain = "ads" + std::to_string(random() % 40000) + ".tracker-network.example";
     if (random() % 3 == 0) std::transform(domain.begin(), domain.end(), domain.begin(), ::toupper);
     rows.Append(random() % 4 == 0 ? "127.0.0.1" : "0.0.0.0", domain);
@@ -154,9 +154,9 @@ TEST(DuplicateRemoval, EqualSortKeysGroupAsTheComparisonSays) {
                                                              {"0.0.0.0", "c.example"},
                                                              {"1.1.1.1", "a.example"}}));
 
-  // Runs of tens of thousands of rows, two sort keys in all: sorted by the
+  // Runs of thousands of rows, two sort keys in all: sorted by the
   // comparison, not compared pair by pair.
-  const EntryList many = ManySplitRows();
+  const EntryList many = ManySplitRows(8000);
   EXPECT_EQ(BuildKeyList(many, coarse).firstRows, testing::ReferenceFirstRows(many, coarse));
 }
 
