@@ -114,7 +114,9 @@ if [ -z "$windows_only" ]; then
 
   phase "native build and tests"
   run cmake --preset native >/dev/null
-  run cmake --build --preset native -j"$jobs"
+  # The tests alone: scripts/bench.sh builds the benchmarks and their tools,
+  # as it builds the Wine ones.
+  run cmake --build --preset native -j"$jobs" --target native_tests
   run ctest --preset native -j"$jobs"
 fi
 
@@ -164,7 +166,6 @@ fi
 if [ -z "$windows_only" ]; then
   phase "native tests under AddressSanitizer and UndefinedBehaviorSanitizer$beside"
   run cmake --preset sanitize >/dev/null
-  # The tests alone: the benchmarks and tools are built (and so checked) above.
   run cmake --build --preset sanitize -j"$jobs" --target native_tests
   run ctest --preset sanitize -j"$jobs"
 
