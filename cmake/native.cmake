@@ -24,6 +24,9 @@ target_compile_definitions(native_tests PRIVATE VANTREL_SOURCE_DIR="${CMAKE_SOUR
 # once it optimises); the product libraries it links keep the build's flags:
 # the tests run what ships.
 target_compile_options(native_tests PRIVATE -O0)
+# Every test file parses GoogleTest's headers, most of a test file's compile
+# time: they are parsed once.
+target_precompile_headers(native_tests PRIVATE <gtest/gtest.h> <functional> <string> <vector>)
 if(VANTREL_SANITIZE)
   # A sanitized process takes a fifth of a second to start and end, most of
   # what a test costs there: one process runs them all (a leak is reported

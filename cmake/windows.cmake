@@ -51,14 +51,13 @@ if(VANTREL_WINE_TESTS AND EXISTS /usr/src/googletest/googletest)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   # Not our code: its warnings are not ours to fix.
   target_compile_options(gtest PRIVATE -w)
-  target_compile_options(gmock PRIVATE -w)
   file(GLOB VANTREL_WINE_TESTS CONFIGURE_DEPENDS tests/wine/*.cpp)
   if(VANTREL_WINE_TESTS)
     # A GUI-subsystem test exe would have no console: keep it a console program.
     add_executable(wine_tests ${VANTREL_WINE_TESTS} ${CMAKE_SOURCE_DIR}/tests/support/allocation_probe.cpp
                    ${VANTREL_RESOURCES})
     vantrel_sees_everything(wine_tests)
-    target_link_libraries(wine_tests PRIVATE vantrel_win32 gtest gmock)
+    target_link_libraries(wine_tests PRIVATE vantrel_win32 gtest)
     # The test code builds quickly: it needs no optimising (nor the warnings
     # that GCC 12 gets wrong once it optimises), and every file of it parses
     # the same Windows and GoogleTest headers, so they are parsed once. The
@@ -67,17 +66,25 @@ if(VANTREL_WINE_TESTS AND EXISTS /usr/src/googletest/googletest)
     target_compile_options(wine_tests PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-O0>)
     target_precompile_headers(wine_tests PRIVATE <windows.h> <commctrl.h> <gtest/gtest.h> <string>
                               <vector>)
-    # Each edition's tests have a prefix of their own, so that both can run
-    # side by side without sharing the prefix's hosts file. It is named here,
-    # never taken from the environment: a user's WINEPREFIX stays untouched.
-    set(VANTREL_TEST_PREFIX ${CMAKE_BINARY_DIR}/wine)
-    add_test(NAME wine_tests
-      COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh --prefix ${VANTREL_TEST_PREFIX}
-              $<TARGET_FILE:wine_tests>)
-    set_tests_properties(wine_tests PROPERTIES TIMEOUT 600)
+    # The tests run in shards, each in a Wine prefix and on an Xvfb display
+    # of its own: a Wine test mostly waits (on programs starting, on files
+    # held on purpose, on the emulator), so shards overlap well even on two
+    # cores. GoogleTest deals the tests out, so each runs in one shard. The
+    # prefixes are named here, never taken from the environment: a user's
+    # WINEPREFIX stays untouched. Each is a copy of one made first
+    # (scripts/wine-env.sh), cheaper than making each anew.
+    set(VANTREL_WINE_SHARDS 3 CACHE STRING "Shards of each edition's Wine tests")
+    foreach(shard RANGE 1 ${VANTREL_WINE_SHARDS})
+      math(EXPR shard_index "${shard} - 1")
+      add_test(NAME wine_tests_${shard}
+        COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh --prefix ${CMAKE_BINARY_DIR}/wine-${shard}
+                $<TARGET_FILE:wine_tests>)
+      set_tests_properties(wine_tests_${shard} PROPERTIES TIMEOUT 600 ENVIRONMENT
+        "GTEST_TOTAL_SHARDS=${VANTREL_WINE_SHARDS};GTEST_SHARD_INDEX=${shard_index};VANTREL_PREFIX_TEMPLATE=${CMAKE_BINARY_DIR}/wine-template")
+    endforeach()
     # Wine as root ignores the read-only attribute; these run as nobody.
     add_test(NAME wine_tests_read_only
-      COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/wine-run-unprivileged.sh --prefix ${VANTREL_TEST_PREFIX}
+      COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/wine-run-unprivileged.sh --prefix ${CMAKE_BINARY_DIR}/wine-read-only
               $<TARGET_FILE:wine_tests> --gtest_filter=ReadOnlyEnforced*)
     set_tests_properties(wine_tests_read_only PROPERTIES TIMEOUT 600)
   endif()

@@ -2,10 +2,11 @@
 # Shows that an interrupted test run leaves nothing behind. Each case starts a
 # run, interrupts it while Wine runs the tests, and then looks for anything of
 # it left: a process that carries the run's mark in its environment or runs
-# Wine in one of the run's prefixes (this checkout's build/win64/wine and
-# build/win32/wine, or a temporary one of the unprivileged runner), and any
-# file in the run's temporary folder (TMPDIR) but Wine's server folders (see
-# files_of_run). Other Wine on the machine is neither looked at nor touched.
+# Wine in one of the run's prefixes (this checkout's build/win64/wine-* and
+# build/win32/wine-*, one for each shard of the tests, or a temporary one of
+# the unprivileged runner), and any file in the run's temporary folder
+# (TMPDIR) but Wine's server folders (see files_of_run). Other Wine on the
+# machine is neither looked at nor touched.
 #
 #   scripts/check-interrupt.sh [CASE...]
 #
@@ -58,7 +59,7 @@ processes_of_run() {
     { mapfile -d '' -t variables <"$environ"; } 2>/dev/null || continue
     for variable in "${variables[@]}"; do
       case "$variable" in
-        "$mark" | "WINEPREFIX=$checkout/build/win64/wine" | "WINEPREFIX=$checkout/build/win32/wine" | \
+        "$mark" | "WINEPREFIX=$checkout/build/win64/wine-"* | "WINEPREFIX=$checkout/build/win32/wine-"* | \
           "WINEPREFIX=$work/"*)
           { mapfile -d '' -t command <"/proc/$pid/cmdline"; } 2>/dev/null || true
           line="${command[*]}"
@@ -139,7 +140,7 @@ for case_name in "${cases[@]}"; do
   if [ "$case_name" = unprivileged ]; then
     cmake --preset win64 >/dev/null
     cmake --build --preset win64 --target wine_tests >/dev/null
-    start_run bash scripts/wine-run-unprivileged.sh --prefix "$checkout/build/win64/wine" \
+    start_run bash scripts/wine-run-unprivileged.sh --prefix "$checkout/build/win64/wine-read-only" \
       build/win64/wine_tests.exe --gtest_filter='ReadOnlyEnforced*'
     wait_for_program program.exe "$work/tmp/*"  # the tests take about a second
   else
@@ -151,8 +152,8 @@ for case_name in "${cases[@]}"; do
     done
     start_run scripts/test.sh --windows
     wait_for_line "$log" 600 "== Windows tests of both editions (imports, Wine)"
-    wait_for_program wine_tests.exe "$checkout/build/win64/wine"
-    wait_for_program wine_tests.exe "$checkout/build/win32/wine"
+    wait_for_program wine_tests.exe "$checkout/build/win64/wine-*"
+    wait_for_program wine_tests.exe "$checkout/build/win32/wine-*"
     sleep 5  # well inside the tests
   fi
   echo "running now:"

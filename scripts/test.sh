@@ -46,8 +46,8 @@ run() {
 # SIGTERM; the runners' own traps end their Wine and Xvfb, which they get half
 # a minute for. Windows processes that left the group (Wine's server and
 # services run in sessions of their own) are ended through the Wine server of
-# each of the project's test prefixes, and of no other. Then the report
-# folder goes.
+# each of the project's test prefixes (build/<edition>/wine-*), and of no
+# other. Then the report folder goes.
 end_started() {
   local group deadline
   if ((${#running[@]})); then
@@ -65,8 +65,8 @@ end_started() {
     done
     running=()
     if [ -n "$(type -t vantrel_end_wine)" ]; then
-      for edition in win64 win32; do
-        vantrel_use_prefix "$PWD/build/$edition/wine" && vantrel_end_wine
+      for prefix in "$PWD"/build/win64/wine-* "$PWD"/build/win32/wine-*; do
+        [ ! -d "$prefix" ] || { vantrel_use_prefix "$prefix" && vantrel_end_wine; }
       done
     fi
   fi
@@ -114,34 +114,25 @@ if [ -z "$windows_only" ]; then
 
   phase "native build and tests"
   run cmake --preset native >/dev/null
-  run cmake --build --preset native -j"$jobs"
+  # The tests alone: scripts/bench.sh builds the benchmarks and their tools,
+  # as it builds the Wine ones.
+  run cmake --build --preset native -j"$jobs" --target native_tests
   run ctest --preset native -j"$jobs"
-
-  phase "native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-  run cmake --preset sanitize >/dev/null
-  # The tests alone: the benchmarks and tools are built (and so checked) above.
-  run cmake --build --preset sanitize -j"$jobs" --target native_tests
-  run ctest --preset sanitize -j"$jobs"
-
-  phase "fuzzing (clang, libFuzzer, bounded)"
-  run cmake --preset fuzz -DVANTREL_FUZZ_SECONDS="${VANTREL_FUZZ_SECONDS:-30}" >/dev/null
-  run cmake --build --preset fuzz -j"$jobs"
-  # Each run's closing lines: how far it got and how much it covered.
-  run bash -o pipefail -c 'ctest --preset fuzz -j"$1" -V |
-    awk "/DONE|Done [0-9]+ runs|tests passed|tests failed|ERROR|==ERROR/"' fuzz "$jobs"
 fi
 
 # Much of a Wine test's time is waiting (programs starting, files held on
-# purpose), so each edition's tests start as soon as it is built, each with
-# a prefix and an Xvfb display of its own (whatever DISPLAY says:
-# scripts/wine-run.sh never takes it). The i686 edition is built first: its
-# tests, through the emulator where needed, take longest, and run while the
-# x86_64 edition builds; the x86_64 ones follow. Within an edition the
-# unprivileged run has a prefix of its own too, so ctest runs it beside the
-# rest. Their reports follow one after the other at the end.
+# purpose, the emulator), so each edition's tests start as soon as it is
+# built, and the builds and tests that keep both cores busy run beside them:
+# the i686 edition is built first (its tests, through the emulator where
+# needed, take longest), then the x86_64 edition, then the sanitizer and fuzz
+# phases. Each edition's Wine tests run in shards, each with a prefix and an
+# Xvfb display of its own (whatever DISPLAY says: scripts/wine-run.sh never
+# takes it), and so does the unprivileged run; ctest starts them all at once.
+# Their reports follow one after the other at the end.
 # shellcheck source=scripts/wine-env.sh
 source scripts/wine-env.sh
 reports=$(mktemp -d)
+wine_jobs=16  # more than an edition has tests: each waits mostly on Wine
 win64_status=0
 win32_status=0
 phase "i686 build (Vantrel.exe, Wine tests)"
@@ -149,25 +140,44 @@ phase "i686 build (Vantrel.exe, Wine tests)"
 run cmake --preset win32 >/dev/null
 run cmake --build --preset win32 -j"$jobs" --target Vantrel wine_tests
 if vantrel_runs_32bit; then
-  in_session ctest --preset win32 -j"$jobs" >"$reports/win32" 2>&1
+  in_session ctest --preset win32 -j"$wine_jobs" >"$reports/win32" 2>&1
   win32_tests=$!
   beside=", the i686 tests running"
-  tests_phase="Windows tests of both editions (imports, Wine)"
 else
   # The imports check needs no 32-bit code; it still says what it can.
   run ctest --preset win32 -R imports_allow_list >"$reports/win32" 2>&1 || true
   win32_status=refused
   beside=
-  tests_phase="Windows tests of the x86_64 edition; the i686 one's imports only"
 fi
 
 phase "x86_64 build (Vantrel.exe, Wine tests)$beside"
 run cmake --preset win64 >/dev/null
 run cmake --build --preset win64 -j"$jobs" --target Vantrel wine_tests
+in_session ctest --preset win64 -j"$wine_jobs" >"$reports/win64" 2>&1
+win64_tests=$!
+if [ "$win32_status" = refused ]; then
+  beside=", the x86_64 tests running"
+  tests_phase="Windows tests of the x86_64 edition; the i686 one's imports only"
+else
+  beside=", the Windows tests of both editions running"
+  tests_phase="Windows tests of both editions (imports, Wine)"
+fi
+
+if [ -z "$windows_only" ]; then
+  phase "native tests under AddressSanitizer and UndefinedBehaviorSanitizer$beside"
+  run cmake --preset sanitize >/dev/null
+  run cmake --build --preset sanitize -j"$jobs" --target native_tests
+  run ctest --preset sanitize -j"$jobs"
+
+  phase "fuzzing (clang, libFuzzer, bounded)$beside"
+  run cmake --preset fuzz -DVANTREL_FUZZ_SECONDS="${VANTREL_FUZZ_SECONDS:-30}" >/dev/null
+  run cmake --build --preset fuzz -j"$jobs"
+  # Each run's closing lines: how far it got and how much it covered.
+  run bash -o pipefail -c 'ctest --preset fuzz -j"$1" -V |
+    awk "/DONE|Done [0-9]+ runs|tests passed|tests failed|ERROR|==ERROR/"' fuzz "$jobs"
+fi
 
 phase "$tests_phase"
-in_session ctest --preset win64 -j"$jobs" >"$reports/win64" 2>&1
-win64_tests=$!
 if [ "$win32_status" != refused ]; then
   wait "$win32_tests" || win32_status=$?
 fi

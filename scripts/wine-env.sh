@@ -113,9 +113,35 @@ vantrel_stop_xvfb() {
   unset VANTREL_XVFB_PID DISPLAY
 }
 
-# Creates the prefix once: unmanaged windows, Arial and friends mapped onto the Liberation fonts,
-# and a real Windows hosts file for the end-to-end tests.
+# Creates the prefix once. With VANTREL_PREFIX_TEMPLATE (a folder inside
+# build/) it is a copy of that prefix, made first, once, while any other
+# runner wanting it waits on its lock: a copy takes a fraction of the
+# processor time that making a prefix takes, and the shards of a test run
+# each need one. The copy's Wine server gets a folder of its own.
 vantrel_init_prefix() {
+  [ -f "$WINEPREFIX/.vantrel-ready" ] && return 0
+  local template=${VANTREL_PREFIX_TEMPLATE:-} copy=$WINEPREFIX.copy
+  if [ -z "$template" ]; then
+    vantrel_make_prefix
+    return
+  fi
+  (
+    vantrel_use_prefix "$template" || exit
+    mkdir -p "$template"
+    exec {lock}>"$template/.vantrel-lock"
+    flock "$lock"
+    vantrel_make_prefix
+  ) || return
+  rm -rf "$copy"
+  cp -a "$template" "$copy"
+  rm -f "$copy/wineserver" "$copy/.vantrel-lock"
+  rm -rf "$WINEPREFIX"
+  mv "$copy" "$WINEPREFIX"
+}
+
+# Makes the prefix: unmanaged windows, Arial and friends mapped onto the
+# Liberation fonts, and a real Windows hosts file for the end-to-end tests.
+vantrel_make_prefix() {
   [ -f "$WINEPREFIX/.vantrel-ready" ] && return 0
   mkdir -p "$WINEPREFIX"
   wine wineboot -i >/dev/null 2>&1 || true

@@ -10,6 +10,7 @@
 #include "app/panel_accessible_tree.h"
 #include "app/tform1.h"
 #include "entries/entry_grid.h"
+#include "support/panel_items.h"
 
 namespace vantrel {
 namespace {
@@ -71,7 +72,7 @@ TEST(PanelAccessibleTree, GroupsAreOutlineItemsHoldingTheirItems) {
   EXPECT_EQ(selectAll.defaultAction, "Press");
   EXPECT_EQ(selectAll.states, 0u);
 
-  panel.model.GroupStatus().Items()[0].SetCaption("PROTECTED");
+  testing::StatusLine(panel.model).SetCaption("PROTECTED");
   const AccessibleNode status = tree.Describe({2, 0, 0});
   EXPECT_EQ(status.role, AccessibleRole::StaticText);
   EXPECT_EQ(status.name, "PROTECTED");
@@ -141,8 +142,8 @@ std::vector<PanelAccessibleChange> NotedChanges(const CommandPanel& panel) {
 TEST(PanelAccessibleTree, ChangesNameTheStatusItemsAndTheGroupsThatOpenOrClose) {
   Panel panel;
   panel.model.ClearChanges();
-  GroupItem& status = panel.model.GroupStatus().Items()[0];
-  GroupItem& action = panel.model.GroupStatus().Items()[1];
+  GroupItem& status = testing::StatusLine(panel.model);
+  GroupItem& action = testing::PanelItem(panel.model, &TForm1::ProtectHostsFile);
   status.SetFontColor(0x0000FFu);  // drawn only: nothing to tell
   action.SetCaption("Unprotect Hosts File");
   action.SetHint("Click to unprotect the Windows hosts file.");
@@ -155,7 +156,7 @@ TEST(PanelAccessibleTree, ChangesNameTheStatusItemsAndTheGroupsThatOpenOrClose) 
   panel.model.ClearChanges();
   EXPECT_TRUE(NotedChanges(panel.model).empty());
   // A hint alone is a new description, nothing else.
-  panel.model.GroupImport().Items()[0].SetHint("Import a hosts file.");
+  testing::PanelItem(panel.model, &TForm1::ImportHostfile).SetHint("Import a hosts file.");
   EXPECT_EQ(NotedChanges(panel.model), (std::vector<PanelAccessibleChange>{{Kind::Description, {2, 1, 0}}}));
 }
 

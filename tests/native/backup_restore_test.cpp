@@ -8,6 +8,7 @@
 #include "app/tform1.h"
 #include "hostsfile/backup.h"
 #include "support/fake_platform.h"
+#include "support/panel_items.h"
 
 namespace vantrel {
 namespace {
@@ -63,7 +64,7 @@ class BackupRestoreTest : public ::testing::Test {
     view.busyAtPanelChange.clear();
   }
 
-  GroupItem& StatusItem() { return form.RzGroupBar1.GroupStatus().Items()[0]; }
+  GroupItem& StatusItem() { return testing::StatusLine(form.RzGroupBar1); }
   void Backup(const std::string& choice, std::deque<bool> answers = {}) {
     ui.dialogChoices = {choice};
     ui.confirmAnswers = std::move(answers);

@@ -7,9 +7,14 @@
 
 #include "app/tform1.h"
 #include "support/allocation_probe.h"
+#include "support/panel_items.h"
 
 namespace vantrel {
 namespace {
+
+GroupItem& ActionItemOf(CommandPanel& panel) {
+  return testing::PanelItem(panel, &TForm1::ProtectHostsFile);
+}
 
 class CommandPanelTest : public ::testing::Test {
  protected:
@@ -21,8 +26,8 @@ class CommandPanelTest : public ::testing::Test {
     });
   }
 
-  GroupItem& Status() { return panel.GroupStatus().Items()[0]; }
-  GroupItem& Action() { return panel.GroupStatus().Items()[1]; }
+  GroupItem& Status() { return testing::StatusLine(panel); }
+  GroupItem& Action() { return ActionItemOf(panel); }
 
   CommandPanel panel;
   int told = 0;
@@ -35,9 +40,9 @@ TEST_F(CommandPanelTest, EachSetterNotesItsOwnChangeOnItsPartAndTellsTheView) {
     void (*change)(CommandPanel&);
     PanelChanges noted;
   } cases[] = {
-      {"caption", [](CommandPanel& p) { p.GroupStatus().Items()[1].SetCaption("Unprotect"); }, kCaptionChanged},
-      {"hint", [](CommandPanel& p) { p.GroupStatus().Items()[1].SetHint("Click|more"); }, kHintChanged},
-      {"colour", [](CommandPanel& p) { p.GroupStatus().Items()[1].SetFontColor(0x0000FFu); }, kColorChanged},
+      {"caption", [](CommandPanel& p) { ActionItemOf(p).SetCaption("Unprotect"); }, kCaptionChanged},
+      {"hint", [](CommandPanel& p) { ActionItemOf(p).SetHint("Click|more"); }, kHintChanged},
+      {"colour", [](CommandPanel& p) { ActionItemOf(p).SetFontColor(0x0000FFu); }, kColorChanged},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

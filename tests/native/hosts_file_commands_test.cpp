@@ -10,6 +10,7 @@
 #include "hostsfile/default_hosts_file.h"
 #include "support/allocation_probe.h"
 #include "support/fake_platform.h"
+#include "support/panel_items.h"
 
 namespace vantrel {
 namespace {
@@ -106,11 +107,11 @@ class HostsFileCommandsTest : public ::testing::Test {
     files.files[kHosts] = FakeFile{bytes, attributes};
     form.SetHostfileStatus();
   }
-  GroupItem& ActionItem() { return form.RzGroupBar1.GroupStatus().Items()[1]; }
-  std::string Status() { return form.RzGroupBar1.GroupStatus().Items()[0].Caption(); }
+  GroupItem& ActionItem() { return testing::PanelItem(form.RzGroupBar1, &TForm1::ProtectHostsFile); }
+  std::string Status() { return testing::StatusLine(form.RzGroupBar1).Caption(); }
   void ClickAction() { form.ClickItem(ActionItem()); }
-  void ClickWrite() { form.ClickItem(form.RzGroupBar1.GroupStatus().Items()[3]); }
-  void ClickRead() { form.ClickItem(form.RzGroupBar1.GroupStatus().Items()[2]); }
+  void ClickWrite() { testing::ClickCommand(form, &TForm1::WriteWindowsHostsFile); }
+  void ClickRead() { testing::ClickCommand(form, &TForm1::ReadWindowsHostsFile); }
   std::vector<std::string> Texts() {
     std::vector<std::string> texts;
     for (const auto& message : ui.messages) texts.push_back(message.kind + ": " + message.text);

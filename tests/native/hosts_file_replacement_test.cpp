@@ -12,6 +12,8 @@
 #include "app/hosts_file_replacement.h"
 #include "app/tform1.h"
 #include "support/fake_platform.h"
+#include "support/panel_items.h"
+#include "support/panel_items.h"
 
 namespace vantrel {
 namespace {
@@ -32,16 +34,16 @@ const Command kCommands[] = {
     {"write", true,
      [](testing::FakePlatform&, TForm1& form) {
        form.Entries().Append("127.0.0.1", "new");
-       form.ClickItem(form.RzGroupBar1.GroupStatus().Items()[3]);
+       testing::ClickCommand(form, &TForm1::WriteWindowsHostsFile);
      }},
     {"restore", true,
      [](testing::FakePlatform& fake, TForm1& form) {
        fake.ui.dialogChoices = {kBackup};
-       form.ClickItem(form.RzGroupBar1.GroupStatus().Items()[5]);
+       testing::ClickCommand(form, &TForm1::RestoreHostfile);
      }},
     {"create", false,
      [](testing::FakePlatform&, TForm1& form) {
-       form.ClickItem(form.RzGroupBar1.GroupStatus().Items()[1]);
+       testing::ClickCommand(form, &TForm1::ProtectHostsFile);
      }},
 };
 
@@ -72,7 +74,7 @@ TEST(HostsFileReplacement, EveryReplacingCommandFlushesOnceAndRollsBackOnFailure
       }
       const bool protectedNow =
           fake.files.Exists(kHosts) && (fake.files.files[kHosts].attributes & kAttributeReadOnly) != 0;
-      const std::string status = form.RzGroupBar1.GroupStatus().Items()[0].Caption();
+      const std::string status = testing::StatusLine(form.RzGroupBar1).Caption();
       EXPECT_EQ(status == "PROTECTED", protectedNow) << status;
     }
   }
@@ -147,7 +149,7 @@ TEST(HostsFileReplacement, AnotherProgramsFileStaysAndAParkedOldFileIsNamed) {
     }
     EXPECT_EQ(fake.resolverCache.flushes, 0);
     EXPECT_FALSE(fake.ui.busy);
-    EXPECT_EQ(form.RzGroupBar1.GroupStatus().Items()[0].Caption(), c.status);
+    EXPECT_EQ(testing::StatusLine(form.RzGroupBar1).Caption(), c.status);
   }
 }
 

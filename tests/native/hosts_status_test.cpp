@@ -8,6 +8,7 @@
 #include "app/tform1.h"
 #include "support/case_name.h"
 #include "support/fake_platform.h"
+#include "support/panel_items.h"
 
 namespace vantrel {
 namespace {
@@ -50,15 +51,17 @@ TEST_P(HostsStatusTest, SetsBothItemsFromTheTable) {
   form.HostsFilePath = kHosts;
   form.SetHostfileStatus();
 
-  const auto& items = form.RzGroupBar1.GroupStatus().Items();
-  EXPECT_EQ(items[0].Caption(), c.status);
-  EXPECT_EQ(items[0].FontColor(), c.color);
-  EXPECT_TRUE(items[0].Bold());
-  EXPECT_EQ(items[0].OnClick(), nullptr);
-  EXPECT_EQ(items[1].Caption(), c.action);
-  EXPECT_EQ(items[1].Tag(), c.tag);
-  EXPECT_EQ(items[1].Hint(), c.hint);
-  EXPECT_EQ(items[2].Caption(), "Read Windows Hosts File");  // the rest stay as designed
+  const GroupItem& status = testing::StatusLine(form.RzGroupBar1);
+  EXPECT_EQ(status.Caption(), c.status);
+  EXPECT_EQ(status.FontColor(), c.color);
+  EXPECT_TRUE(status.Bold());
+  const GroupItem& action = testing::PanelItem(form.RzGroupBar1, &TForm1::ProtectHostsFile);
+  EXPECT_EQ(action.Caption(), c.action);
+  EXPECT_EQ(action.Tag(), c.tag);
+  EXPECT_EQ(action.Hint(), c.hint);
+  // The rest stay as designed.
+  EXPECT_EQ(testing::PanelItem(form.RzGroupBar1, &TForm1::ReadWindowsHostsFile).Caption(),
+            "Read Windows Hosts File");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,6 +9,7 @@
 #include "app/tform1.h"
 #include "hostsfile/default_hosts_file.h"
 #include "support/fake_platform.h"
+#include "support/panel_items.h"
 
 namespace vantrel {
 namespace {
@@ -49,9 +50,7 @@ struct Scene {
     form.FormCreate();
   }
 
-  void Click(std::size_t group, std::size_t item) {
-    form.ClickItem(form.RzGroupBar1.Groups()[group].Items()[item]);
-  }
+  void Click(ItemHandler command) { testing::ClickCommand(form, command); }
   std::vector<std::string> EventsAndMessages() {
     std::vector<std::string> all = events;
     for (const auto& message : fake.ui.messages) all.push_back(message.kind + ": " + message.text);
@@ -66,52 +65,56 @@ struct Scene {
   std::vector<std::string> events;
 };
 
-class ResolverFlushTest : public ::testing::Test, protected Scene {};
-
-TEST_F(ResolverFlushTest, WritingFlushesOnceTheFileHoldsTheListAndBeforeTheMessage) {
-  files.files[kHosts] = FakeFile{"old\r\n", 0x21};
-  form.Entries().Append("127.0.0.1", "blocked.example");
-  Click(CommandPanel::kStatus, 3);
-  EXPECT_EQ(EventsAndMessages(),
-            (std::vector<std::string>{
-                "flush with hosts \"127.0.0.1 blocked.example\r\n\" after 0 messages",
-                "information: Windows Hosts File written and protected." + kRestart}));
-}
-
-TEST_F(ResolverFlushTest, WritingFlushesWhenOnlyTheProtectionCouldNotBeSet) {
-  files.files[kHosts] = FakeFile{"old\r\n", 0x21};
-  form.Entries().Append("127.0.0.1", "blocked.example");
-  files.failFrom = 2;  // clearing the read-only bit works, setting it again fails
-  Click(CommandPanel::kStatus, 3);
-  EXPECT_EQ(EventsAndMessages(),
-            (std::vector<std::string>{
-                "flush with hosts \"127.0.0.1 blocked.example\r\n\" after 0 messages",
-                "error: Windows Hosts File written, but we are unable to change the Windows "
-                "hosts file protection!" +
-                    kRestart}));
-}
-
-TEST_F(ResolverFlushTest, RestoringFlushesOnceTheBackupIsInPlaceAndBeforeTheMessage) {
-  files.files[kHosts] = FakeFile{"old\r\n", 0x21};
-  fake.ui.dialogChoices = {kBackup};
-  Click(CommandPanel::kStatus, 5);
-  EXPECT_EQ(EventsAndMessages(),
-            (std::vector<std::string>{
-                "flush with hosts \"10.0.0.1 restored\r\n\" after 0 messages",
-                "information: Windows Hosts File restored from backup." + kRestart}));
-}
-
-TEST_F(ResolverFlushTest, CreatingTheDefaultFileFlushesOnceItIsWrittenAndBeforeTheMessage) {
-  form.SetHostfileStatus();  // no hosts file: the action item offers to create one
-  Click(CommandPanel::kStatus, 1);
-  EXPECT_EQ(EventsAndMessages(),
-            (std::vector<std::string>{
-                "flush with hosts \"" + std::string(DefaultHostsText) + "\" after 0 messages",
-                "information: New Default Hosts File created."}));
+// Each command that puts new bytes into the hosts file.
+TEST(ResolverFlushTest, ReplacingFlushesOnceTheFileHoldsTheNewBytesAndBeforeTheMessage) {
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> arrange;
+    ItemHandler command;
+    std::vector<std::string> eventsAndMessages;
+  };
+  const auto protectedHostsAndOneRow = [](Scene& t) {
+    t.files.files[kHosts] = FakeFile{"old\r\n", 0x21};
+    t.form.Entries().Append("127.0.0.1", "blocked.example");
+  };
+  const std::string flushedList = "flush with hosts \"127.0.0.1 blocked.example\r\n\" after 0 messages";
+  const Case cases[] = {
+      {"write", protectedHostsAndOneRow, &TForm1::WriteWindowsHostsFile,
+       {flushedList, "information: Windows Hosts File written and protected." + kRestart}},
+      {"write, when only the protection could not be set",
+       [&](Scene& t) {
+         protectedHostsAndOneRow(t);
+         t.files.failFrom = 2;  // clearing the read-only bit works, setting it again fails
+       },
+       &TForm1::WriteWindowsHostsFile,
+       {flushedList,
+        "error: Windows Hosts File written, but we are unable to change the Windows hosts file "
+        "protection!" +
+            kRestart}},
+      {"restore",
+       [](Scene& t) {
+         t.files.files[kHosts] = FakeFile{"old\r\n", 0x21};
+         t.fake.ui.dialogChoices = {kBackup};
+       },
+       &TForm1::RestoreHostfile,
+       {"flush with hosts \"10.0.0.1 restored\r\n\" after 0 messages",
+        "information: Windows Hosts File restored from backup." + kRestart}},
+      {"create the default file",
+       // No hosts file: the action item offers to create one.
+       [](Scene& t) { t.form.SetHostfileStatus(); }, &TForm1::ProtectHostsFile,
+       {"flush with hosts \"" + std::string(DefaultHostsText) + "\" after 0 messages",
+        "information: New Default Hosts File created."}},
+  };
+  for (const Case& c : cases) {
+    Scene scene;
+    c.arrange(scene);
+    scene.Click(c.command);
+    EXPECT_EQ(scene.EventsAndMessages(), c.eventsAndMessages) << c.name;
+  }
 }
 
 // Every way a command can end without new bytes in the hosts file.
-TEST_F(ResolverFlushTest, NothingIsFlushedWhenTheHostsFileKeepsItsBytes) {
+TEST(ResolverFlushTest, NothingIsFlushedWhenTheHostsFileKeepsItsBytes) {
   struct Case {
     const char* name;
     std::function<void(Scene&)> run;
@@ -122,50 +125,50 @@ TEST_F(ResolverFlushTest, NothingIsFlushedWhenTheHostsFileKeepsItsBytes) {
   };
   const Case cases[] = {
       {"write with an empty list",
-       [&](Scene& t) { withHosts(t, 0x21), t.Click(CommandPanel::kStatus, 3); }},
+       [&](Scene& t) { withHosts(t, 0x21), t.Click(&TForm1::WriteWindowsHostsFile); }},
       {"write when the protection cannot be cleared",
        [&](Scene& t) {
          withHosts(t, 0x21);
          t.form.Entries().Append("1.2.3.4", "a");
          t.files.failFrom = 1;
-         t.Click(CommandPanel::kStatus, 3);
+         t.Click(&TForm1::WriteWindowsHostsFile);
        }},
       {"write failing on a full disk",
        [&](Scene& t) {
          withHosts(t, 0x21);
          t.form.Entries().Append("1.2.3.4", "a");
          t.files.diskSpace = 2;
-         t.Click(CommandPanel::kStatus, 3);
+         t.Click(&TForm1::WriteWindowsHostsFile);
        }},
       {"restore cancelled",
-       [&](Scene& t) { withHosts(t, 0x21), t.Click(CommandPanel::kStatus, 5); }},
+       [&](Scene& t) { withHosts(t, 0x21), t.Click(&TForm1::RestoreHostfile); }},
       {"restore failing on a full disk",
        [&](Scene& t) {
          withHosts(t, 0x21);
          t.fake.ui.dialogChoices = {kBackup};
          t.files.diskSpace = 2;
-         t.Click(CommandPanel::kStatus, 5);
+         t.Click(&TForm1::RestoreHostfile);
        }},
       {"default file that cannot be created (no etc folder)",
        [&](Scene& t) {
          t.files.files.erase(kEtc);
          t.form.SetHostfileStatus();
-         t.Click(CommandPanel::kStatus, 1);
+         t.Click(&TForm1::ProtectHostsFile);
        }},
       {"default file offered, but a hosts file appeared meanwhile",
        [&](Scene& t) {
          t.form.SetHostfileStatus();
          t.files.files[kHosts] = FakeFile{"theirs\r\n", 0x20};
-         t.Click(CommandPanel::kStatus, 1);
+         t.Click(&TForm1::ProtectHostsFile);
        }},
-      {"protect", [&](Scene& t) { withHosts(t, 0x20), t.Click(CommandPanel::kStatus, 1); }},
-      {"unprotect", [&](Scene& t) { withHosts(t, 0x21), t.Click(CommandPanel::kStatus, 1); }},
-      {"read", [&](Scene& t) { withHosts(t, 0x21), t.Click(CommandPanel::kStatus, 2); }},
+      {"protect", [&](Scene& t) { withHosts(t, 0x20), t.Click(&TForm1::ProtectHostsFile); }},
+      {"unprotect", [&](Scene& t) { withHosts(t, 0x21), t.Click(&TForm1::ProtectHostsFile); }},
+      {"read", [&](Scene& t) { withHosts(t, 0x21), t.Click(&TForm1::ReadWindowsHostsFile); }},
       {"backup",
        [&](Scene& t) {
          withHosts(t, 0x21);
          t.fake.ui.dialogChoices = {"C:\\backups\\new.hfb"};
-         t.Click(CommandPanel::kStatus, 4);
+         t.Click(&TForm1::BackupHostfile);
        }},
   };
   for (const Case& c : cases) {

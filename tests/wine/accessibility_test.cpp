@@ -7,6 +7,7 @@
 
 #include "main_window_fixture.h"
 #include "started_program.h"
+#include "support/panel_items.h"
 #include "win32/addentries.h"
 
 namespace vantrel::win32::testing {
@@ -109,7 +110,7 @@ TEST_F(AccessibilityTest, ThePanelShowsItsGroupsAndItemsWithNamesRolesAndStates)
 
   Held<IAccessible> hostsFile = Child(*panel, 1);
   Held<IAccessible> status = Child(*hostsFile, 1);
-  EXPECT_EQ(Name(*status), form.RzGroupBar1.GroupStatus().Items()[0].Caption());
+  EXPECT_EQ(Name(*status), vantrel::testing::StatusLine(form.RzGroupBar1).Caption());
   EXPECT_EQ(Role(*status), ROLE_SYSTEM_STATICTEXT);
   BSTR action = nullptr;
   EXPECT_EQ(status->get_accDefaultAction(Id(CHILDID_SELF), &action), S_FALSE);
@@ -241,7 +242,7 @@ TEST_F(AccessibilityTest, StatusRefreshesAndOpeningOrClosingAGroupAreAnnounced) 
 }
 
 TEST_F(AccessibilityTest, ANewHintAloneIsAnnouncedAsADescriptionWithoutARepaint) {
-  GroupItem& import = form.RzGroupBar1.GroupImport().Items()[0];
+  GroupItem& import = vantrel::testing::PanelItem(form.RzGroupBar1, &TForm1::ImportHostfile);
   PumpMessages();
   int paints = 0;
   window.PanelWindow()->SetMessageProbe([&](UINT message, WPARAM, LPARAM) {

@@ -59,10 +59,10 @@ class AnyFolderName : public HostsFileEndToEndTest {
     dialogs.Attach(*ui);
   }
 
-  void Click(CommandGroup& group, std::size_t item, const std::string& answer) {
+  void Click(ItemHandler command, const std::string& answer) {
     ui->messages.clear();
     dialogs.answers = {answer};
-    form().ClickItem(group.Items()[item]);
+    vantrel::testing::ClickCommand(form(), command);
     PumpMessages();
   }
   void ExpectOneMessage(const std::string& kind, const std::string& text) {
@@ -70,8 +70,6 @@ class AnyFolderName : public HostsFileEndToEndTest {
     EXPECT_EQ(ui->messages[0].kind, kind);
     EXPECT_EQ(ui->messages[0].text, text);
   }
-  CommandGroup& Files() { return form().RzGroupBar1.GroupImport(); }
-  CommandGroup& Hosts() { return form().RzGroupBar1.GroupStatus(); }
 
   FileDialogAnswers dialogs;
 };
@@ -82,37 +80,37 @@ TEST_F(AnyFolderName, ImportMergeAndExportThroughTheDialogs) {
 
   // A bare name is found only in the folder the dialog opened in: the
   // executable's.
-  Click(Files(), 0, kFileName + ".txt");
+  Click(&TForm1::ImportHostfile, kFileName + ".txt");
   EXPECT_EQ(form().Entries().Count(), 1u);
   const std::string target = folder + "\\日本 export.txt";
-  Click(Files(), 1, target);
+  Click(&TForm1::ExportHostfile, target);
   ExpectOneMessage("information", "Entries exported as " + target);
   EXPECT_EQ(ReadBytes(target), "0.0.0.0 ads.example\r\n");
 
   // The second export replaces the file of that name.
-  Click(Files(), 2, source);
+  Click(&TForm1::MergeHostsFile, source);
   EXPECT_EQ(form().Entries().Count(), 2u);
-  Click(Files(), 1, target);
+  Click(&TForm1::ExportHostfile, target);
   EXPECT_EQ(ReadBytes(target), "0.0.0.0 ads.example\r\n0.0.0.0 ads.example\r\n");
 
-  Click(Files(), 1, "");  // offers the last name again, then cancels
+  Click(&TForm1::ExportHostfile, "");  // offers the last name again, then cancels
   EXPECT_EQ(dialogs.offered.back(), "日本 export.txt");
 }
 
 TEST_F(AnyFolderName, BackupAndRestoreThroughTheDialogs) {
   const std::string backup = folder + "\\" + kFileName + ".hfb";
-  Click(Hosts(), 4, folder + "\\" + kFileName + ".txt");
+  Click(&TForm1::BackupHostfile, folder + "\\" + kFileName + ".txt");
   ExpectOneMessage("information", "Backup of your Windows Hosts File created.");
   EXPECT_EQ(ReadBytes(backup), saved);
 
   // The existing backup is found under its name and replaced after Yes.
   ui->confirmAnswers = {true};
-  Click(Hosts(), 4, folder + "\\" + kFileName);
+  Click(&TForm1::BackupHostfile, folder + "\\" + kFileName);
   ASSERT_EQ(ui->messages.size(), 2u);
   EXPECT_EQ(ui->messages[0].kind, "confirm");
 
   WriteBytes(backup, "127.0.0.1 restored.example\r\n");
-  Click(Hosts(), 5, backup);
+  Click(&TForm1::RestoreHostfile, backup);
   ExpectOneMessage("information",
                    "Windows Hosts File restored from backup.\r\nYou may need to restart you pc in "
                    "order to apply the changes to your system.");
@@ -127,7 +125,7 @@ TEST_F(AnyFolderName, AFailingOpenNamesThePathInItsMessage) {
                                         0, nullptr));
   ASSERT_NE(writer.get(), INVALID_HANDLE_VALUE);
 
-  Click(Files(), 0, source);
+  Click(&TForm1::ImportHostfile, source);
   ExpectOneMessage("error", WithClosingFullStop("Cannot open file \"" + source + "\". " +
                                                 SystemErrorText(ERROR_SHARING_VIOLATION)));
 }

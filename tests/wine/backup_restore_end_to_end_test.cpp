@@ -31,21 +31,21 @@ class BackupRestoreEndToEnd : public EndToEndTest {
     SetFileAttributesA(hostsPath.c_str(), savedAttributes);
   }
 
-  void Click(std::size_t item, const std::string& answer) {
+  void Click(ItemHandler command, const std::string& answer) {
     ui->messages.clear();
     dialogs.answers = {answer};
-    form().ClickItem(form().RzGroupBar1.GroupStatus().Items()[item]);
+    vantrel::testing::ClickCommand(form(), command);
     PumpMessages();
   }
-  void Backup(const std::string& answer) { Click(4, answer); }
-  void Restore(const std::string& answer) { Click(5, answer); }
+  void Backup(const std::string& answer) { Click(&TForm1::BackupHostfile, answer); }
+  void Restore(const std::string& answer) { Click(&TForm1::RestoreHostfile, answer); }
   void ExpectOneMessage(const std::string& kind, const std::string& text) {
     ASSERT_EQ(ui->messages.size(), 1u);
     EXPECT_EQ(ui->messages[0].kind, kind);
     EXPECT_EQ(ui->messages[0].text, text);
     EXPECT_FALSE(ui->Busy());
   }
-  std::string Status() { return form().RzGroupBar1.GroupStatus().Items()[0].Caption(); }
+  std::string Status() { return vantrel::testing::StatusLine(form().RzGroupBar1).Caption(); }
   DWORD HostsAttributes() { return GetFileAttributesA(hostsPath.c_str()); }
 
   FileDialogAnswers dialogs;

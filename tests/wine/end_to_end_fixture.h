@@ -9,6 +9,7 @@
 
 #include "app/tform1.h"
 #include "main_window_fixture.h"
+#include "support/panel_items.h"
 #include "support/temp_folder.h"
 #include "win32/wide_text.h"
 #include "win32/win32_file_system.h"
@@ -109,8 +110,10 @@ class HostsFileEndToEndTest : public EndToEndTest {
     WriteBytes(hostsPath, saved);
     SetFileAttributesA(hostsPath.c_str(), savedAttributes);
   }
-  std::string Status() { return form().RzGroupBar1.GroupStatus().Items()[0].Caption(); }
-  std::string Action() { return form().RzGroupBar1.GroupStatus().Items()[1].Caption(); }
+  std::string Status() { return vantrel::testing::StatusLine(form().RzGroupBar1).Caption(); }
+  std::string Action() {
+    return vantrel::testing::PanelItem(form().RzGroupBar1, &TForm1::ProtectHostsFile).Caption();
+  }
 
   std::string hostsPath;
   std::string saved;

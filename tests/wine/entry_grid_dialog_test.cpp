@@ -4,6 +4,7 @@
 
 #include "grid_dialog_keys.h"
 #include "main_window_fixture.h"
+#include "support/panel_items.h"
 
 namespace vantrel::win32::testing {
 namespace {
@@ -187,7 +188,7 @@ TEST_F(EntryGridDialogTest, AddTakesWhatIsBeingTypedWhenOkIsPressed) {
     TypeText(dialog, "typed.example");  // still in the editor
     PostMessageA(dialog.btnclose(), BM_CLICK, 0, 0);
   });
-  form.ClickItem(form.RzGroupBar1.Groups()[2].Items()[0]);
+  vantrel::testing::ClickCommand(form, &TForm1::AddNewEntries);
   EXPECT_EQ(mainWhileShown, nullptr);  // the main window took no input
   EXPECT_TRUE(IsWindowEnabled(window.Handle()));
   EXPECT_EQ(addentriesfrm, nullptr);
@@ -211,7 +212,7 @@ TEST_F(EntryGridDialogTest, EditShowsTheHintAndTheCloseBoxCancels) {
     EXPECT_EQ(WindowText(dialog.grid().Editor()), "x");
     PostMessageA(dialogWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
   });
-  form.ClickItem(form.RzGroupBar1.Groups()[2].Items()[1]);
+  vantrel::testing::ClickCommand(form, &TForm1::EditEntries);
   ASSERT_EQ(form.Entries().Count(), 2u);
   EXPECT_EQ(form.Entries().Row(0), (HostsEntry{"1.1.1.1", "a"}));
   EXPECT_EQ(WindowText(window.lblcount()), "2 entries");

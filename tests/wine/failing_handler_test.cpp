@@ -15,6 +15,7 @@
 
 #include "error_box_answers.h"
 #include "main_window_fixture.h"
+#include "support/panel_items.h"
 #include "win32/addentries.h"
 
 namespace vantrel::win32::testing {
@@ -36,11 +37,12 @@ class FailingHandlerTest : public RunningMainWindowTest {
     };
   }
 
-  // Clicks an item of the command panel as the user would, scrolled into view.
-  void ClickPanelItem(std::size_t group, std::size_t item) {
+  // Clicks the command's item of the panel as the user would, scrolled into view.
+  void ClickPanelItem(ItemHandler command) {
     GroupBar& bar = *window.PanelWindow();
+    const vantrel::testing::ItemPlace place = vantrel::testing::PlaceOf(form.RzGroupBar1, command);
     const auto point = [&] {
-      const PanelRect& rect = bar.Layout().Groups()[group].items.at(item);
+      const PanelRect& rect = bar.Layout().Groups()[place.group].items.at(place.item);
       return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 - bar.ScrollOffset()};
     };
     RECT client{};
@@ -58,7 +60,7 @@ class FailingHandlerTest : public RunningMainWindowTest {
   void ExpectTheWindowWorks() {
     EXPECT_TRUE(IsWindow(window.Handle()));
     EXPECT_TRUE(IsWindowEnabled(window.Handle()));
-    ClickPanelItem(2, 2);
+    ClickPanelItem(&TForm1::btnselallClick);
     EXPECT_EQ(form.Entries().SelectedCount(), form.Entries().Count());
     EXPECT_EQ(ListView_GetSelectedCount(window.lvhosts()), 5u);
     EXPECT_TRUE(ui.messages.empty());  // nothing went through the commands' own box
@@ -105,7 +107,7 @@ TEST_F(FailingHandlerTest, AFailedGridEditorChangeShowsTheBoxAndTheDialogStaysOp
                       IsWindowEnabled(dialogWindow) && !IsWindowEnabled(window.Handle());
     SendMessageA(dialog.btncancel(), BM_CLICK, 0, 0);
   });
-  ClickPanelItem(2, 0);  // Add New Entries to the List
+  ClickPanelItem(&TForm1::AddNewEntries);
   ui.SetDialogScript(nullptr);
   ASSERT_EQ(boxes.texts, std::vector<std::string>{"Cell failed."});
   EXPECT_NE(boxes.owners[0], window.Handle());  // over the dialog

@@ -10,6 +10,7 @@
 
 #include "app/tform1.h"
 #include "pump_messages.h"
+#include "support/panel_items.h"
 #include "win32/group_bar.h"
 
 namespace vantrel::win32::testing {
@@ -62,6 +63,10 @@ class GroupBarFixture : public ::testing::Test {
   }
   POINT ItemPoint(std::size_t group, std::size_t item) const {
     return Center(bar->Layout().Groups()[group].items.at(item));
+  }
+  POINT ItemPoint(ItemHandler command) const {
+    const vantrel::testing::ItemPlace place = vantrel::testing::PlaceOf(panel, command);
+    return ItemPoint(place.group, place.item);
   }
 
   void Send(UINT message, POINT at, WPARAM keys = 0) {

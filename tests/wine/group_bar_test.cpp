@@ -42,11 +42,11 @@ TEST_F(GroupBarTest, ACaptionPressReleasedElsewhereChangesNothing) {
 }
 
 TEST_F(GroupBarTest, AnItemClickReachesTheCallbackWithThatItem) {
-  Click(ItemPoint(2, 6));
-  Click(ItemPoint(0, 1));
+  Click(ItemPoint(&TForm1::RemoveDoubleEntries));
+  Click(ItemPoint(&TForm1::ProtectHostsFile));
   ASSERT_EQ(clicked.size(), 2u);
-  EXPECT_EQ(clicked[0], &Item(2, 6));
-  EXPECT_EQ(clicked[1], &Item(0, 1));
+  EXPECT_EQ(clicked[0], &vantrel::testing::PanelItem(panel, &TForm1::RemoveDoubleEntries));
+  EXPECT_EQ(clicked[1], &vantrel::testing::PanelItem(panel, &TForm1::ProtectHostsFile));
   EXPECT_EQ(clicked[0]->Caption(), "Remove Double Entries from List");
 }
 

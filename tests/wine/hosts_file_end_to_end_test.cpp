@@ -21,13 +21,13 @@ constexpr const char* kWrittenAndProtected =
 
 class HostsFileCommandsEndToEnd : public HostsFileEndToEndTest {
  protected:
-  void Click(std::size_t item) {
+  void Click(ItemHandler command) {
     ui->messages.clear();
-    form().ClickItem(form().RzGroupBar1.GroupStatus().Items()[item]);
+    vantrel::testing::ClickCommand(form(), command);
   }
-  void ClickAction() { Click(1); }
-  void ClickRead() { Click(2); }
-  void ClickWrite() { Click(3); }
+  void ClickAction() { Click(&TForm1::ProtectHostsFile); }
+  void ClickRead() { Click(&TForm1::ReadWindowsHostsFile); }
+  void ClickWrite() { Click(&TForm1::WriteWindowsHostsFile); }
   DWORD Attributes() { return GetFileAttributesA(hostsPath.c_str()); }
   // A protected hosts file of `bytes`, and one row in the list to write.
   void ProtectedHostsAndOneRow(const std::string& bytes) {

@@ -16,15 +16,15 @@ class ImportExportEndToEnd : public EndToEndTest {
     dialogs.Attach(*ui);
   }
 
-  std::string Click(CommandGroup& group, std::size_t item) {
+  std::string Click(ItemHandler command) {
     ui->messages.clear();
-    form().ClickItem(group.Items()[item]);
+    vantrel::testing::ClickCommand(form(), command);
     PumpMessages();
     return WindowText(window->lblcount());
   }
-  std::string Import() { return Click(form().RzGroupBar1.GroupImport(), 0); }
-  std::string Export() { return Click(form().RzGroupBar1.GroupImport(), 1); }
-  std::string Merge() { return Click(form().RzGroupBar1.GroupImport(), 2); }
+  std::string Import() { return Click(&TForm1::ImportHostfile); }
+  std::string Export() { return Click(&TForm1::ExportHostfile); }
+  std::string Merge() { return Click(&TForm1::MergeHostsFile); }
 
   FileDialogAnswers dialogs;
   std::deque<std::string>& answers = dialogs.answers;

@@ -57,6 +57,7 @@
 #include "grid_dialog_keys.h"
 #include "list_view_input.h"
 #include "main_window_walk_model.h"
+#include "support/panel_items.h"
 #include "win32/addentries.h"
 
 namespace vantrel::win32::testing {
@@ -157,7 +158,7 @@ class MainWindowWalk : public HostsFileEndToEndTest {
  protected:
   // --- the window ---
   HWND List() { return window->lvhosts(); }
-  void ClickPanel(std::size_t group, std::size_t item);
+  void ClickPanel(ItemHandler command);
   void ClickList(POINT point, bool control, bool shift);
   void PressKeyInList(WORD key, bool control, bool shift);
   std::vector<int> ControlSelection() { return ListViewSelection(List()); }
@@ -173,7 +174,7 @@ class MainWindowWalk : public HostsFileEndToEndTest {
   std::string DoGrid(bool edit);
   std::string DoReadHostsFile();
   std::string DoWriteHostsFile();
-  std::string DoListCommand(std::size_t item, const char* name, void (Model::*change)());
+  std::string DoListCommand(ItemHandler command, const char* name, void (Model::*change)());
 
   // The first difference between the window and the model, or "".
   std::string Compare();
@@ -215,9 +216,10 @@ std::string Describe(const std::vector<Message>& messages) {
   return text + " ]";
 }
 
-void MainWindowWalk::ClickPanel(std::size_t group, std::size_t item) {
+void MainWindowWalk::ClickPanel(ItemHandler command) {
   GroupBar& bar = *window->PanelWindow();
-  const PanelRect& rect = bar.Layout().Groups().at(group).items.at(item);
+  const vantrel::testing::ItemPlace place = vantrel::testing::PlaceOf(form().RzGroupBar1, command);
+  const PanelRect& rect = bar.Layout().Groups().at(place.group).items.at(place.item);
   const int x = (rect.left + rect.right) / 2;
   const int y = (rect.top + rect.bottom) / 2 - bar.ScrollOffset();
   const LPARAM at = MAKELPARAM(x, y);
@@ -318,7 +320,7 @@ std::string MainWindowWalk::DoImportOrMerge(bool merge) {
   WriteBytes(path, text);
   const bool cancel = random_.Chance(10);
   dialogs_.answers = {cancel ? std::string() : path};
-  ClickPanel(1, merge ? 2 : 0);
+  ClickPanel(merge ? &TForm1::MergeHostsFile : &TForm1::ImportHostfile);
   std::string name = std::string(merge ? "merge" : "import") + " " + (cancel ? "cancelled" : path);
   if (!cancel) {
     const std::vector<Row> rows = walk::ParseHostsText(text);
@@ -341,15 +343,16 @@ std::string MainWindowWalk::DoExport() {
   const std::string path = folder + "\\walk-export.txt";
   if (!cancel) WriteBytes(path, "old bytes that the export replaces");
   dialogs_.answers = {cancel ? std::string() : path};
-  ClickPanel(1, 1);
+  ClickPanel(&TForm1::ExportHostfile);
   if (cancel) return "export cancelled";
   expected_.push_back({"information", "Entries exported as " + path});
   if (ReadBytes(path) != model_.Text()) Differ("the exported file holds other bytes than the rows");
   return "export";
 }
 
-std::string MainWindowWalk::DoListCommand(std::size_t item, const char* name, void (Model::*change)()) {
-  ClickPanel(2, item);
+std::string MainWindowWalk::DoListCommand(ItemHandler command, const char* name,
+                                          void (Model::*change)()) {
+  ClickPanel(command);
   (model_.*change)();
   return name;
 }
@@ -358,7 +361,7 @@ std::string MainWindowWalk::DoRemoveSelected() {
   const bool yes = random_.Chance(70);
   ui->confirmAnswers = {yes};
   const std::size_t before = model_.Rows().size();
-  ClickPanel(2, 5);
+  ClickPanel(&TForm1::btnremoveClick);
   for (const Message& m : model_.RemoveSelected(yes)) expected_.push_back(m);
   ui->confirmAnswers.clear();
   rowsChanged_ = anchorDropped_ = model_.Rows().size() != before;
@@ -451,7 +454,7 @@ std::string MainWindowWalk::DoGrid(bool edit) {
       PostMessageA(dialog.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
     }
   };
-  ClickPanel(2, edit ? 1 : 0);
+  ClickPanel(edit ? &TForm1::EditEntries : &TForm1::AddNewEntries);
   gridScript_ = nullptr;
   if (edit && rowsBefore.empty()) {
     if (shown) Differ("editing an empty list showed the grid dialog");
@@ -467,14 +470,14 @@ std::string MainWindowWalk::DoGrid(bool edit) {
 }
 
 std::string MainWindowWalk::DoReadHostsFile() {
-  ClickPanel(0, 2);
+  ClickPanel(&TForm1::ReadWindowsHostsFile);
   model_.Replace(walk::ParseHostsText(hostsText_));
   rowsChanged_ = anchorDropped_ = true;
   return "read the hosts file";
 }
 
 std::string MainWindowWalk::DoWriteHostsFile() {
-  ClickPanel(0, 3);
+  ClickPanel(&TForm1::WriteWindowsHostsFile);
   if (model_.Rows().empty()) {
     expected_.push_back({"error", "No entries in your hosts file list, nothing to write."});
     return "write the hosts file (empty list)";
@@ -501,16 +504,16 @@ std::string MainWindowWalk::Step() {
     case 4:
       return DoExport();
     case 5:
-      return DoListCommand(2, "select all", &Model::SelectAll);
+      return DoListCommand(&TForm1::btnselallClick, "select all", &Model::SelectAll);
     case 6:
-      return DoListCommand(3, "deselect all", &Model::SelectNone);
+      return DoListCommand(&TForm1::btnselnoneClick, "deselect all", &Model::SelectNone);
     case 7:
-      return DoListCommand(4, "invert the selection", &Model::Invert);
+      return DoListCommand(&TForm1::btninvertClick, "invert the selection", &Model::Invert);
     case 8:
     case 9:
       return DoRemoveSelected();
     case 10: {
-      ClickPanel(2, 6);
+      ClickPanel(&TForm1::RemoveDoubleEntries);
       const std::size_t before = model_.Rows().size();
       for (const Message& m : model_.RemoveDoubles()) expected_.push_back(m);
       rowsChanged_ = anchorDropped_ = model_.Rows().size() != before;
@@ -567,7 +570,7 @@ std::string MainWindowWalk::CompareExport() {
   const std::string path = folder + "\\walk-check.txt";
   ui->messages.clear();
   dialogs_.answers = {path};
-  ClickPanel(1, 1);
+  ClickPanel(&TForm1::ExportHostfile);
   if (!dialogs_.answers.empty()) return "the save dialog did not show";
   if (ui->messages.size() != 1 || ui->messages[0].text != "Entries exported as " + path)
     return "exporting showed no report";

@@ -66,7 +66,7 @@ TEST_F(HostsFileStatusEndToEnd, StatusItemsFollowTheRealHostsFile) {
   SetFileAttributesA(hostsPath.c_str(), FILE_ATTRIBUTE_READONLY);
   form().SetHostfileStatus();
   EXPECT_EQ(Status(), "PROTECTED");
-  EXPECT_EQ(form().RzGroupBar1.GroupStatus().Items()[0].FontColor(), 0x008000u);
+  EXPECT_EQ(vantrel::testing::StatusLine(form().RzGroupBar1).FontColor(), 0x008000u);
 
   SetFileAttributesA(hostsPath.c_str(), FILE_ATTRIBUTE_NORMAL);
   ASSERT_TRUE(DeleteFileA(hostsPath.c_str()));

@@ -8,6 +8,7 @@
 #include "error_box_answers.h"
 #include "main_window_fixture.h"
 #include "support/allocation_probe.h"
+#include "support/panel_items.h"
 
 namespace vantrel::win32::testing {
 namespace {
@@ -44,7 +45,7 @@ TEST_F(StatusRefreshMemoryTest, EachAllocationOfTheRefreshMayFailWithoutEndingTh
     if (!fired) {
       EXPECT_GT(allowed, 0u) << "no allocation was made to fail";
       EXPECT_TRUE(ui.messages.empty());
-      EXPECT_EQ(form.RzGroupBar1.GroupStatus().Items()[0].Caption(), allowed % 2 == 0 ? "PROTECTED" : "UNPROTECTED");
+      EXPECT_EQ(vantrel::testing::StatusLine(form.RzGroupBar1).Caption(), allowed % 2 == 0 ? "PROTECTED" : "UNPROTECTED");
       break;
     }
     // The command's own failure is told as such, in its box.

@@ -11,6 +11,7 @@
 
 #include "app/tform1.h"
 #include "support/fake_platform.h"
+#include "support/panel_items.h"
 #include "win32/win32_resolver_cache.h"
 
 namespace vantrel::win32 {
@@ -75,7 +76,7 @@ TEST(Win32ResolverCache, AFlushThatCannotHappenStillLeavesTheWriteReportedAsWrit
   form.FormCreate();
   form.Entries().Append("127.0.0.1", "blocked.example");
   asked.clear();
-  form.ClickItem(form.RzGroupBar1.GroupStatus().Items()[3]);
+  testing::ClickCommand(form, &TForm1::WriteWindowsHostsFile);
   EXPECT_EQ(asked.size(), 1u) << "the write tried to flush";
   EXPECT_EQ(fake.files.files[etc + "\\hosts"].bytes, "127.0.0.1 blocked.example\r\n");
   ASSERT_EQ(fake.ui.messages.size(), 1u);
