@@ -307,9 +307,10 @@ DWORD Win32FileSystem::Replace(const wchar_t* to, const wchar_t* from, const wch
   return code;
 }
 
-// ReplaceFileW stopped halfway: the old file sits at the parked name, the
-// new one at its own, and the target's name is free, unless another program
-// has written a file there since. The new file goes there, or else the old
+// ReplaceFileW stopped halfway, or failed and left the target's name free:
+// the old file sits at the parked name (if the replace moved it at all),
+// the new one at its own, and the target's name is free, unless another
+// program has written a file there since. The new file goes there, or else the old
 // one back, whichever a holder lets go of first; neither move replaces a
 // file that has taken the name (that program's write stands, and the old
 // file, which it may never have seen, stays parked). Where neither can move,
