@@ -215,7 +215,7 @@ class MainWindowWalk : public HostsFileEndToEndTest {
   std::string DoImportLarge();
   std::string DoLargeStep();
   std::string DoExport();
-  std::string DoRemoveSelected();
+  std::string DoRemoveSelected(bool mayAnswerYes = true);
   std::string DoGrid(bool edit);
   std::string DoReadHostsFile();
   std::string DoWriteHostsFile();
@@ -496,7 +496,7 @@ std::string MainWindowWalk::DoLargeStep() {
     case 0:
       return DoListCommand(4, "invert the selection", &Model::Invert);
     case 1:
-      return DoRemoveSelected();
+      return DoRemoveSelected(false);  // the question, and the large list stays
     default:
       return DoGesture();
   }
@@ -520,8 +520,8 @@ std::string MainWindowWalk::DoListCommand(std::size_t item, const char* name, vo
   return name;
 }
 
-std::string MainWindowWalk::DoRemoveSelected() {
-  const bool yes = random_.Chance(70);
+std::string MainWindowWalk::DoRemoveSelected(bool mayAnswerYes) {
+  const bool yes = random_.Chance(70) && mayAnswerYes;
   ui->confirmAnswers = {yes};
   const std::size_t before = model_.Rows().size();
   ClickPanel(2, 5);
