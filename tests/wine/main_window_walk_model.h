@@ -115,6 +115,14 @@ inline std::vector<Run> RunsOf(const std::vector<bool>& flags) {
 // The user's gestures in the list. The model's list view keeps what the
 // platform's report list view keeps: the selected rows, the focused row and
 // the selection mark (the row a Shift gesture extends from), -1 for none.
+// Microsoft documents the clicks, the drags (from a row: it is selected and
+// focused; from the background: a box selects the rows in it), the right
+// button handled as the left, a double click adding nothing to its first
+// click, and typed characters searching through LVN_ODFINDITEM (-1: none
+// found). Where the documentation is silent (the page keys' arithmetic, a
+// first focus becoming the mark, a right click or drag on a selected row
+// keeping the selection) the model takes the rule of Wine's control
+// (comctl32 listview.c) as the platform's.
 enum class Gesture {
   Click,            // the row alone; it becomes focus and mark
   CtrlClick,        // toggles the row; focus and mark

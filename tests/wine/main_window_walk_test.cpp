@@ -30,7 +30,8 @@
 // OK, a duplicate removal that rebuilt the list) and the removal of selected
 // rows leave the control no selection mark and no focused row, so that a
 // Shift+click on the rows starts afresh; appending rows and the selection
-// commands keep both.
+// commands keep both, and the selection commands keep the list scrolled
+// where it was.
 //
 // A failure prints the seed, the step, every step so far and the first
 // difference. Replay one seed with
@@ -514,9 +515,14 @@ std::string MainWindowWalk::DoExport() {
   return "export";
 }
 
+// The selection commands leave the list scrolled where it was.
 std::string MainWindowWalk::DoListCommand(std::size_t item, const char* name, void (Model::*change)()) {
+  const int top = ListView_GetTopIndex(List());
   ClickPanel(2, item);
   (model_.*change)();
+  if (ListView_GetTopIndex(List()) != top)
+    Differ(std::string(name) + " scrolled the list from row " + std::to_string(top) + " to row " +
+           std::to_string(ListView_GetTopIndex(List())));
   return name;
 }
 
