@@ -820,12 +820,13 @@ TEST_F(MainWindowWalk, CommandsAndGesturesKeepWhatTheWindowShowsAsTheModelSays) 
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     std::cout << "walk seed " << first + static_cast<std::uint32_t>(i) << ": " << (passed ? "passed" : "FAILED")
               << " after " << (passed ? steps : step_) << " steps, " << ms.count() << " ms, "
-              << ms.count() / std::max(passed ? steps : step_, 1) << " ms a step\n";
+              << ms.count() / std::max(passed ? steps : step_, 1) << " ms a step" << std::endl;
   }
   std::cout << "walk: " << largeSteps_ << " steps on the large list (its import and the way back included), "
             << std::chrono::duration_cast<std::chrono::milliseconds>(largeTime_).count() << " ms\n";
   std::cout << "walk gestures and large-list steps, how often:\n";
   for (const auto& [kind, times] : tally_) std::cout << "  " << kind << ": " << times << "\n";
+  std::cout.flush();
 }
 
 }  // namespace
