@@ -228,11 +228,10 @@ int main(int argc, char** argv) {
   std::printf("on 1000 runs selected: click on row 30: %.1f ms\n",
               fromQueue({{WM_LBUTTONDOWN, MK_LBUTTON, row30}, {WM_LBUTTONUP, 0, row30}}, false));
   std::printf("on 1000 runs selected: Down: %.1f ms\n", fromQueue({keyDown(VK_DOWN), keyUp(VK_DOWN)}, false));
-  std::printf("on 1000 runs selected: Shift+Down: %.1f ms (%zu selected)\n",
-              fromQueue({keyDown(VK_SHIFT), keyDown(VK_DOWN), keyUp(VK_DOWN), keyUp(VK_SHIFT)}, true),
-              entries.SelectedCount());
-  std::printf("on 1000 runs selected: typed a: %.1f ms (%zu selected)\n",
-              fromQueue({keyDown('A'), keyUp('A')}, false), entries.SelectedCount());
+  const double shiftDown = fromQueue({keyDown(VK_SHIFT), keyDown(VK_DOWN), keyUp(VK_DOWN), keyUp(VK_SHIFT)}, true);
+  std::printf("on 1000 runs selected: Shift+Down: %.1f ms (%zu selected)\n", shiftDown, entries.SelectedCount());
+  const double typed = fromQueue({keyDown('A'), keyUp('A')}, false);
+  std::printf("on 1000 runs selected: typed a: %.1f ms (%zu selected)\n", typed, entries.SelectedCount());
   click(&vantrel::TForm1::btnselnoneClick);
   selectEvery(1000, SIZE_MAX);
   std::printf("invert of every thousandth row selected: %.1f ms\n", click(&vantrel::TForm1::btninvertClick));
