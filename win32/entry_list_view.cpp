@@ -27,8 +27,9 @@ class RaisedFlag {
 };
 
 // The messages after which the user may have changed the selection: the
-// buttons that select and every key. (A drag ends with its button, or with
-// the capture taken away; Windows' control runs the whole click inside the
+// buttons that select, every key, and typed characters (an incremental
+// search selects the row found). (A drag ends with its button, or with the
+// capture taken away; Windows' control runs the whole click inside the
 // button-down message, Wine's selects on both.)
 bool MayEndGesture(UINT message) {
   switch (message) {
@@ -41,6 +42,7 @@ bool MayEndGesture(UINT message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_CAPTURECHANGED:
+    case WM_CHAR:
       return true;
     default:
       return false;
@@ -323,7 +325,10 @@ LRESULT EntryListView::OnNotify(NMHDR* header) {
       return 0;
     }
     case LVN_ODFINDITEMA:
-      return -1;  // no type-ahead search
+    case LVN_ODFINDITEMW:
+      // No type-ahead: a typed character finds no row, so it selects
+      // nothing (Wine's control asks in the wide form whatever the format).
+      return -1;
     default:
       return 0;
   }

@@ -63,6 +63,30 @@ class ListGestureTest : public RunningMainWindowTest {
     PumpMessages();
   }
   void PressKey(WORD key, bool control, bool shift) { PressListKey(window.lvhosts(), key, control, shift); }
+  // A key typed as the message queue delivers it: key-down and key-up
+  // posted (Shift's own first when held), and the character that
+  // TranslateMessage makes of them on the way.
+  void TypeKey(WORD key, bool shift) {
+    const auto post = [this](UINT message, WORD vk) {
+      LPARAM data = 1 | static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC) << 16);
+      if (message == WM_KEYUP) data |= static_cast<LPARAM>(3u << 30);
+      PostMessageA(window.lvhosts(), message, vk, data);
+    };
+    SetModifiers(false, shift);
+    if (shift) post(WM_KEYDOWN, VK_SHIFT);
+    post(WM_KEYDOWN, key);
+    post(WM_KEYUP, key);
+    if (shift) post(WM_KEYUP, VK_SHIFT);
+    PumpMessages();
+    SetModifiers(false, false);
+  }
+  struct Anchor {
+    int mark;
+    int focused;
+  };
+  Anchor ControlAnchor() {
+    return {ListView_GetSelectionMark(window.lvhosts()), ListView_GetNextItem(window.lvhosts(), -1, LVNI_FOCUSED)};
+  }
 
   std::vector<int> ModelSelection() { return SelectedFlags(form.Entries()); }
   std::vector<int> ControlSelection() {
@@ -456,6 +480,88 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   true}),
     [](const ::testing::TestParamInfo<RowChange>& info) { return std::string(info.param.name); });
+
+// Typing into the list selects nothing: there is no type-ahead, whatever the
+// character, Shift or the selection mark, and what the control shows stays
+// what the entry list holds.
+struct Typing {
+  const char* name;
+  int rows;
+  std::vector<int> clicks;  // rows clicked first, all but the first with Ctrl
+  WORD key;
+  bool shift;
+};
+
+void PrintTo(const Typing& typing, std::ostream* out) { *out << typing.name; }
+
+class TypingTest : public ListGestureTest, public ::testing::WithParamInterface<Typing> {
+ protected:
+  void SetUp() override {
+    Start();
+    ImportRows(GetParam().rows);
+    for (std::size_t i = 0; i < GetParam().clicks.size(); ++i) ClickRow(GetParam().clicks[i], i == 0 ? 0 : MK_CONTROL);
+  }
+};
+
+TEST_P(TypingTest, ChangesNeitherTheSelectionNorTheAnchor) {
+  const std::vector<int> before = ControlSelection();
+  const Anchor anchor = ControlAnchor();
+  TypeKey(GetParam().key, GetParam().shift);
+  ExpectSelection(before);
+  EXPECT_EQ(ControlAnchor().mark, anchor.mark);
+  EXPECT_EQ(ControlAnchor().focused, anchor.focused);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TypingTest,
+    ::testing::Values(Typing{"LetterInAFreshList", 8, {}, 'H', false}, Typing{"DigitInAFreshList", 8, {}, '1', false},
+                      Typing{"ShiftLetterInAFreshList", 8, {}, 'A', true},
+                      Typing{"ShiftDigitInATwoRowList", 2, {}, '1', true},
+                      Typing{"ShiftLetterWithTheMarkOnRowZero", 2, {0}, 'A', true},
+                      Typing{"DigitAfterCtrlClicks", 8, {2, 5}, '1', false},
+                      Typing{"ShiftLetterAfterCtrlClicks", 8, {2, 5}, 'A', true}),
+    [](const ::testing::TestParamInfo<Typing>& info) { return std::string(info.param.name); });
+
+class TypedListTest : public ListGestureTest {
+ protected:
+  void SetUp() override {
+    Start();
+    ImportRows(8);
+  }
+};
+
+// Rows imported, the list never clicked, Shift+A typed: no row shows
+// selected, so Remove Selected has nothing to ask about and Invert selects
+// every row, in the list as in the entry list.
+TEST_F(TypedListTest, ShiftLetterLeavesNothingSelectedForTheCommands) {
+  TypeKey('A', true);
+  ExpectSelection({});
+  form.btnremoveClick(nullptr);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(form.Entries().Count(), 8u);
+  form.btninvertClick(nullptr);
+  ExpectSelection({0, 1, 2, 3, 4, 5, 6, 7});
+}
+
+// A parent that answered the control's search (a type-ahead) would have a
+// typed character select the row found, with Shift without a word to the
+// owner under Wine: the flags follow it as after a key.
+LRESULT CALLBACK FindingRowZero(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+  if (message == WM_NOTIFY) {
+    const UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
+    if (code == LVN_ODFINDITEMA || code == LVN_ODFINDITEMW) return 0;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+TEST_F(TypedListTest, ARowFoundByATypedCharacterIsTheSelectionTheCommandsUse) {
+  SetWindowSubclass(window.Handle(), &FindingRowZero, 1, 0);
+  TypeKey('A', true);
+  RemoveWindowSubclass(window.Handle(), &FindingRowZero, 1);
+  ExpectSelection({0});
+  form.btninvertClick(nullptr);
+  ExpectSelection({1, 2, 3, 4, 5, 6, 7});
+}
 
 }  // namespace
 }  // namespace vantrel::win32::testing
