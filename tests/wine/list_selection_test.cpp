@@ -563,5 +563,39 @@ TEST_F(TypedListTest, ARowFoundByATypedCharacterIsTheSelectionTheCommandsUse) {
   ExpectSelection({1, 2, 3, 4, 5, 6, 7});
 }
 
+// More than a few rows selected in many runs: each gesture's outcome is
+// confirmed run by run, and also when the control says nothing of it.
+TEST_F(ListSelectionTest, GesturesOnAScatteredSelectionOfManyRows) {
+  for (const bool silent : {false, true}) {
+    SCOPED_TRACE(silent ? "without notices" : "with notices");
+    {
+      UpdateBracket bracket(form.Entries());
+      form.Entries().Clear();
+      for (int i = 0; i < 3000; ++i) form.Entries().Append("10.1.0.1", "many" + std::to_string(i));
+      for (std::size_t i = 0; i < form.Entries().Count(); i += 10) form.Entries().SetSelected(i, true);
+    }
+    PumpMessages();
+    if (silent) SetWindowSubclass(window.Handle(), &WithoutSelectionNotices, 1, 0);
+    std::vector<int> expected = ModelSelection();
+    ASSERT_EQ(expected.size(), 300u);
+    ClickRow(3, MK_CONTROL);
+    expected.insert(expected.begin() + 1, 3);
+    ExpectSelection(expected);
+    PressKey(VK_DOWN, true, false);
+    PressKey(VK_SPACE, true, false);
+    expected.insert(expected.begin() + 2, 4);
+    ExpectSelection(expected);
+    TypeKey('1', false);
+    TypeKey('A', true);
+    ExpectSelection(expected);
+    ClickRow(7, MK_SHIFT | MK_CONTROL);  // from the mark on row 4
+    expected.insert(expected.begin() + 3, {5, 6, 7});
+    ExpectSelection(expected);
+    ClickRow(9, MK_SHIFT);  // from the mark, now on row 7
+    ExpectSelection({7, 8, 9});
+    if (silent) RemoveWindowSubclass(window.Handle(), &WithoutSelectionNotices, 1);
+  }
+}
+
 }  // namespace
 }  // namespace vantrel::win32::testing
