@@ -263,14 +263,13 @@ void EntryListView::RecordOrForget(Record&& record) noexcept {
   }
 }
 
-void EntryListView::ApplyUserChange(std::size_t first, std::size_t last, bool selected) {
-  if (pushing_ || entries_.Count() == 0 || first >= entries_.Count()) return;
-  last = std::min(last, entries_.Count() - 1);
-  if (shownKnown_ && last < shown_.size())
-    std::fill(shown_.begin() + static_cast<std::ptrdiff_t>(first),
-              shown_.begin() + static_cast<std::ptrdiff_t>(last) + 1, selected ? 1 : 0);
+void EntryListView::ApplyUserChange(RowRun rows, bool selected) {
+  if (pushing_ || rows.last >= entries_.Count()) return;
+  if (shownKnown_ && rows.last < shown_.size())
+    std::fill(shown_.begin() + static_cast<std::ptrdiff_t>(rows.first),
+              shown_.begin() + static_cast<std::ptrdiff_t>(rows.last) + 1, selected ? 1 : 0);
   const RaisedFlag applying(applyingUser_);
-  entries_.SetSelectedRange(first, last, selected);
+  entries_.SetSelectedRange(rows.first, rows.last, selected);
 }
 
 void EntryListView::FillDisplayInfo(LVITEMA& item) const {
@@ -291,23 +290,30 @@ LRESULT EntryListView::OnNotify(NMHDR* header) {
       FillDisplayInfo(reinterpret_cast<NMLVDISPINFOA*>(header)->item);
       return 0;
     case LVN_ITEMCHANGED: {
-      // The user changed the selection: keep the model in step.
+      // The selection changed, by the user, another program or a screen
+      // reader: keep the model in step.
       const auto* change = reinterpret_cast<NMLISTVIEW*>(header);
-      if ((change->uChanged & LVIF_STATE) == 0 || ((change->uNewState ^ change->uOldState) & LVIS_SELECTED) == 0)
-        return 0;
+      if (pushing_ || (change->uChanged & LVIF_STATE) == 0) return 0;
       const bool selected = (change->uNewState & LVIS_SELECTED) != 0;
+      const std::size_t count = RowCount();
       if (change->iItem < 0) {
-        ApplyUserChange(0, SIZE_MAX, selected);
-      } else {
-        ApplyUserChange(change->iItem, change->iItem, selected);
+        // Every row. Its old state is not documented, nor is which states
+        // changed: a new state without the selection may also be a change
+        // of the focus alone, which the control's selected count tells
+        // apart.
+        if (count > 0 && (selected || ListView_GetSelectedCount(hwnd_) == 0))
+          ApplyUserChange({0, count - 1}, selected);
+        return 0;
       }
+      if (((change->uNewState ^ change->uOldState) & LVIS_SELECTED) == 0) return 0;
+      if (const auto row = ReportedRange(change->iItem, change->iItem, count)) ApplyUserChange(*row, selected);
       return 0;
     }
     case LVN_ODSTATECHANGED: {
       const auto* change = reinterpret_cast<NMLVODSTATECHANGE*>(header);
-      if (((change->uNewState ^ change->uOldState) & LVIS_SELECTED) == 0 || change->iFrom < 0)
-        return 0;
-      ApplyUserChange(change->iFrom, change->iTo, (change->uNewState & LVIS_SELECTED) != 0);
+      if (pushing_ || ((change->uNewState ^ change->uOldState) & LVIS_SELECTED) == 0) return 0;
+      if (const auto rows = ReportedRange(change->iFrom, change->iTo, RowCount()))
+        ApplyUserChange(*rows, (change->uNewState & LVIS_SELECTED) != 0);
       return 0;
     }
     case LVN_KEYDOWN: {

@@ -71,7 +71,7 @@ class EntryListView {
   void PushSelection();
   void ClearControlSelection();
   void SetControlState(int row, bool selected);
-  void ApplyUserChange(std::size_t first, std::size_t last, bool selected);
+  void ApplyUserChange(RowRun rows, bool selected);
   template <class Record>
   void RecordOrForget(Record&& record) noexcept;
 

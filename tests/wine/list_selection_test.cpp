@@ -3,7 +3,9 @@
 // user selects with mouse and keys reaches the entry list.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "list_view_input.h"
@@ -562,6 +564,119 @@ TEST_F(TypedListTest, ARowFoundByATypedCharacterIsTheSelectionTheCommandsUse) {
   form.btninvertClick(nullptr);
   ExpectSelection({1, 2, 3, 4, 5, 6, 7});
 }
+
+// Changes from outside a gesture: another program's messages, sent from a
+// thread of its own as they arrive, and notices as Windows may word them
+// (for all rows, the old state tells nothing), the control's own record
+// changed first without a word, as the notice then says. A range reversed
+// or outside the rows changes nothing.
+void SetControlState(HWND list, int row, UINT state, UINT mask) {
+  LVITEMW item{};
+  item.state = state;
+  item.stateMask = mask;
+  SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+struct OutsideList {
+  HWND list;
+  HWND parent;
+  void FromAnotherThread(int row, UINT state, UINT mask) const {
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+      SetControlState(list, row, state, mask);
+      done = true;
+    });
+    while (!done) {
+      PumpMessages();
+      Sleep(1);
+    }
+    other.join();
+  }
+  void Silently(int row, UINT state, UINT mask) const {
+    SetWindowSubclass(parent, &WithoutSelectionNotices, 1, 0);
+    SetControlState(list, row, state, mask);
+    RemoveWindowSubclass(parent, &WithoutSelectionNotices, 1);
+  }
+  void Notify(NMHDR& header, UINT code) const {
+    header.hwndFrom = list;
+    header.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
+    header.code = code;
+    SendMessageW(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+  }
+  void ItemChanged(int row, UINT newState, UINT oldState) const {
+    NMLISTVIEW change{};
+    change.iItem = row;
+    change.uChanged = LVIF_STATE;
+    change.uNewState = newState;
+    change.uOldState = oldState;
+    Notify(change.hdr, LVN_ITEMCHANGED);
+  }
+  void RangeChanged(int from, int to, UINT newState) const {
+    NMLVODSTATECHANGE change{};
+    change.iFrom = from;
+    change.iTo = to;
+    change.uNewState = newState;
+    Notify(change.hdr, LVN_ODSTATECHANGED);
+  }
+};
+
+struct OutsideChange {
+  const char* name;
+  void (*make)(const OutsideList& list);
+  std::vector<int> shownAfter;
+};
+
+void PrintTo(const OutsideChange& change, std::ostream* out) { *out << change.name; }
+
+class OutsideChangeTest : public ListSelectionTest, public ::testing::WithParamInterface<OutsideChange> {};
+
+TEST_P(OutsideChangeTest, TheFlagsFollowTheControl) {
+  ClickRow(2);
+  ClickRow(5, MK_CONTROL);
+  GetParam().make(OutsideList{window.lvhosts(), window.Handle()});
+  PumpMessages();
+  ExpectSelection(GetParam().shownAfter);
+}
+
+constexpr UINT kSelected = LVIS_SELECTED;
+INSTANTIATE_TEST_SUITE_P(
+    Changes, OutsideChangeTest,
+    ::testing::Values(
+        OutsideChange{"AnotherProgramSelectsARow",
+                      [](const OutsideList& l) { l.FromAnotherThread(3, kSelected, kSelected); }, {2, 3, 5}},
+        OutsideChange{"AnotherProgramDeselectsARow", [](const OutsideList& l) { l.FromAnotherThread(5, 0, kSelected); },
+                      {2}},
+        OutsideChange{"AnotherProgramSelectsEveryRow",
+                      [](const OutsideList& l) { l.FromAnotherThread(-1, kSelected, kSelected); },
+                      {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        OutsideChange{"AnotherProgramDeselectsEveryRow",
+                      [](const OutsideList& l) { l.FromAnotherThread(-1, 0, kSelected); }, {}},
+        OutsideChange{"AnotherProgramTakesTheFocusFromEveryRow",
+                      [](const OutsideList& l) { l.FromAnotherThread(-1, 0, LVIS_FOCUSED); }, {2, 5}},
+        OutsideChange{"EveryRowDeselectedWithoutAnOldState",
+                      [](const OutsideList& l) {
+                        l.Silently(-1, 0, kSelected);
+                        l.ItemChanged(-1, 0, 0);
+                      },
+                      {}},
+        OutsideChange{"EveryRowSelectedWithAnOldStateSelected",
+                      [](const OutsideList& l) {
+                        l.Silently(-1, kSelected, kSelected);
+                        l.ItemChanged(-1, kSelected, kSelected);
+                      },
+                      {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        OutsideChange{"EveryRowChangedOtherwise", [](const OutsideList& l) { l.ItemChanged(-1, 0, 0); }, {2, 5}},
+        OutsideChange{"ReversedRange", [](const OutsideList& l) { l.RangeChanged(7, 3, kSelected); }, {2, 5}},
+        OutsideChange{"RangeAfterTheRows", [](const OutsideList& l) { l.RangeChanged(10, 14, kSelected); }, {2, 5}},
+        OutsideChange{"RangeBeforeTheRows", [](const OutsideList& l) { l.RangeChanged(-5, -2, kSelected); }, {2, 5}},
+        OutsideChange{"RangeRunningPastTheRows",
+                      [](const OutsideList& l) {
+                        l.Silently(8, kSelected, kSelected);
+                        l.Silently(9, kSelected, kSelected);
+                        l.RangeChanged(8, 12, kSelected);
+                      },
+                      {2, 5, 8, 9}}),
+    [](const ::testing::TestParamInfo<OutsideChange>& info) { return std::string(info.param.name); });
 
 // More than a few rows selected in many runs: each gesture's outcome is
 // confirmed run by run, and also when the control says nothing of it.
