@@ -97,30 +97,30 @@ EntryListView::EntryListView(HWND control, EntryList& entries, OwnedWindow& pare
   for (std::size_t index = 0; index < kEntryColumns.size(); ++index)
     AddColumn(hwnd_, static_cast<int>(index), kEntryColumns[index]);
   // The program made the control, so its user data is the program's.
-  SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   controlProc_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EntryListView::ControlProc)));
+      SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EntryListView::ControlProc)));
   if (controlProc_ == nullptr) throw std::runtime_error("The list cannot follow the user's selection");
   Refresh();
 }
 
 EntryListView::~EntryListView() {
   if (hwnd_ == nullptr) return;
-  SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(controlProc_));
-  SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+  SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(controlProc_));
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
   DestroyWindow(hwnd_);
 }
 
 LRESULT CALLBACK EntryListView::ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* view = reinterpret_cast<EntryListView*>(GetWindowLongPtrA(control, GWLP_USERDATA));
-  if (view == nullptr) return DefWindowProcA(control, message, wParam, lParam);
+  auto* view = reinterpret_cast<EntryListView*>(GetWindowLongPtrW(control, GWLP_USERDATA));
+  if (view == nullptr) return DefWindowProcW(control, message, wParam, lParam);
   const WNDPROC controlProc = view->controlProc_;
   if (message == WM_NCDESTROY) {
     // The last message: the control goes back to its own procedure.
-    SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(controlProc));
-    SetWindowLongPtrA(control, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(controlProc));
+    SetWindowLongPtrW(control, GWLP_USERDATA, 0);
   }
-  const LRESULT answer = CallWindowProcA(controlProc, control, message, wParam, lParam);
+  const LRESULT answer = CallWindowProcW(controlProc, control, message, wParam, lParam);
   if (MayEndGesture(message, wParam)) {
     view->parent_.Guarded(false, [view] {
       view->ConfirmSelection();
@@ -213,12 +213,14 @@ void EntryListView::ClearControlSelection() {
   if (ListView_GetSelectedCount(hwnd_) == 0) return;
   // Setting the selection of every row is a walk over all rows in some
   // versions of the control; taking the rows away and giving them back
-  // empties its record at once. The scroll position and the focused row are
-  // put back.
+  // empties its record at once. The scroll position, the focused row and
+  // the selection mark are put back, the mark last (giving a row the focus
+  // may make it the mark).
   const int count = ListView_GetItemCount(hwnd_);
   const int top = ListView_GetTopIndex(hwnd_);
   const int page = ListView_GetCountPerPage(hwnd_);
   const int focused = ListView_GetNextItem(hwnd_, -1, LVNI_FOCUSED);
+  const int mark = ListView_GetSelectionMark(hwnd_);
   ListView_SetItemCountEx(hwnd_, 0, LVSICF_NOINVALIDATEALL);
   ListView_SetItemCountEx(hwnd_, count, LVSICF_NOINVALIDATEALL);
   if (count > 0) {
@@ -226,6 +228,7 @@ void EntryListView::ClearControlSelection() {
     ListView_EnsureVisible(hwnd_, top, FALSE);
   }
   if (focused >= 0 && focused < count) ListView_SetItemState(hwnd_, focused, LVIS_FOCUSED, LVIS_FOCUSED);
+  ListView_SetSelectionMark(hwnd_, mark < count ? mark : -1);
 }
 
 void EntryListView::PushSelection() {

@@ -59,6 +59,9 @@ class EntryListView {
   // The control's window procedure runs behind this one. (Not the common
   // controls' subclass chain: under Wine each of its calls asks the server
   // for the window's property, a cost on every message.)
+  // (Wide: a common controls 6 control is Unicode only, and an ANSI
+  // procedure in front of it would turn characters outside the code page
+  // into "?".)
   static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
   // The rows the control holds when it is in step: the entry list's, as far
   // as its row numbers reach.

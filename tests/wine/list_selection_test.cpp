@@ -301,9 +301,9 @@ TEST_F(ListSelectionTest, DuplicateRemovalThroughTheWindowsCollation) {
 
 // Every gesture of the list, alone and after the others: after each one the
 // entry list's flags are the rows the control shows selected, whatever it
-// told its owner (Wine's control says nothing of a Shift range).
+// told its owner (Wine's control reports a Shift range, but not one of one row).
 struct Gesture {
-  enum Kind { kClick, kClickEmpty, kRightClick, kDrag, kDragFromEmpty, kKey, kSelectAll, kInvert };
+  enum Kind { kClick, kClickEmpty, kRightClick, kDrag, kDragFromEmpty, kKey, kSelectAll, kSelectNone, kInvert };
   Kind kind;
   int target = 0;  // the row, or the key
   WPARAM modifiers = 0;
@@ -313,6 +313,7 @@ Gesture Click(int row, WPARAM modifiers = 0) { return {Gesture::kClick, row, mod
 Gesture Key(WORD key, WPARAM modifiers = 0) { return {Gesture::kKey, key, modifiers}; }
 const Gesture kClickEmpty{Gesture::kClickEmpty};
 const Gesture kSelectAllCommand{Gesture::kSelectAll};
+const Gesture kSelectNoneCommand{Gesture::kSelectNone};
 const Gesture kInvertCommand{Gesture::kInvert};
 constexpr WPARAM kCtrl = MK_CONTROL;
 constexpr WPARAM kShift = MK_SHIFT;
@@ -337,6 +338,7 @@ class GestureTableTest : public ListSelectionTest, public ::testing::WithParamIn
       case Gesture::kDragFromEmpty: return Drag(EmptyPoint(), RowPoint(gesture.to));
       case Gesture::kKey: return PressKey(static_cast<WORD>(gesture.target), control, shift);
       case Gesture::kSelectAll: return form.btnselallClick(nullptr);
+      case Gesture::kSelectNone: return form.btnselnoneClick(nullptr);
       case Gesture::kInvert: return form.btninvertClick(nullptr);
     }
   }
@@ -385,6 +387,10 @@ const std::vector<GestureSequence> kGestureSequences{
     GestureSequence{"ShiftClickWithAnchor", {Click(2), Click(6, kShift), Click(0, kShift)}, {0, 1, 2}},
     GestureSequence{"ShiftClickAfterCommands", {Click(2), kInvertCommand, Click(4, kShift), kSelectAllCommand,
                                                 Click(6, kShift)}, {2, 3, 4, 5, 6}},
+    // Clearing the control's selection keeps its mark, where Shift extends from.
+    GestureSequence{"ShiftClickAfterSelectNone", {Click(2), kSelectNoneCommand, Click(5, kShift)}, {2, 3, 4, 5}},
+    GestureSequence{"ShiftArrowAfterSelectNone", {Click(3), Click(6, kCtrl), kSelectNoneCommand, Key(VK_UP, kShift)},
+                    {5, 6}},
     GestureSequence{"CtrlShiftClickWithoutAnchor", {Click(4, kCtrl | kShift)}, {4}},
     GestureSequence{"CtrlShiftClickWithAnchor", {Click(1), Click(3, kCtrl), Click(6, kCtrl | kShift)},
                     {1, 3, 4, 5, 6}},
@@ -563,6 +569,26 @@ TEST_F(TypedListTest, ARowFoundByATypedCharacterIsTheSelectionTheCommandsUse) {
   ExpectSelection({0});
   form.btninvertClick(nullptr);
   ExpectSelection({1, 2, 3, 4, 5, 6, 7});
+}
+
+// The control's window procedure is wide: a character outside every ANSI
+// code page (Armenian) reaches its search whole, not as "?".
+std::wstring g_searched;
+LRESULT CALLBACK RecordingSearches(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+  if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == LVN_ODFINDITEMW) {
+    const auto* find = reinterpret_cast<const NMLVFINDITEMW*>(lParam);
+    g_searched = find->lvfi.psz != nullptr ? find->lvfi.psz : L"(none)";
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+TEST_F(TypedListTest, ACharacterOutsideTheCodePageReachesTheControlWhole) {
+  g_searched.clear();
+  SetWindowSubclass(window.Handle(), &RecordingSearches, 1, 0);
+  SendMessageW(window.lvhosts(), WM_CHAR, 0x0561, 1);
+  RemoveWindowSubclass(window.Handle(), &RecordingSearches, 1);
+  EXPECT_EQ(g_searched, std::wstring(1, wchar_t{0x0561}));
+  ExpectSelection({});
 }
 
 // Changes from outside a gesture: another program's messages, sent from a
