@@ -115,6 +115,8 @@ class EntryList {
   }
 
   bool IsSelected(std::size_t index) const { return selected_.at(index) != 0; }
+  // Every row's flag, 0 or 1, in row order; valid until the rows change.
+  std::span<const std::uint8_t> SelectedFlags() const { return selected_; }
   void SetSelected(std::size_t index, bool selected);
   // Rows first..last inclusive, as the list view reports a range.
   void SetSelectedRange(std::size_t first, std::size_t last, bool selected);

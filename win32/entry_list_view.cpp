@@ -5,20 +5,44 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 
 #include "entries/entry_columns.h"
+#include "entries/selection_runs.h"
 #include "win32/scoped_value.h"
 
 namespace vantrel::win32 {
 namespace {
 
+// Shift, Ctrl and Alt alone (their auto-repeat included) select nothing.
+bool IsModifierKey(WPARAM key) {
+  switch (key) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+    case VK_LMENU:
+    case VK_RMENU:
+    case VK_LWIN:
+    case VK_RWIN:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The messages after which the user may have changed the selection: the
-// buttons that select and every key. (A drag ends with its button, or with
-// the capture taken away; Windows' control runs the whole click inside the
-// button-down message, Wine's selects on both.)
-bool MayEndGesture(UINT message) {
+// buttons that select, every key but a modifier, and typed characters (an
+// incremental search selects the row found). A drag ends with its button, or
+// with the capture taken away; Windows' control runs the whole click inside
+// the button-down message, Wine's selects on both.
+bool MayEndGesture(UINT message, WPARAM wParam) {
   switch (message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -26,10 +50,12 @@ bool MayEndGesture(UINT message) {
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
     case WM_RBUTTONDBLCLK:
+    case WM_CAPTURECHANGED:
+    case WM_CHAR:
+      return true;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-    case WM_CAPTURECHANGED:
-      return true;
+      return !IsModifierKey(wParam);
     default:
       return false;
   }
@@ -59,31 +85,31 @@ EntryListView::EntryListView(HWND control, EntryList& entries, OwnedWindow& pare
   for (std::size_t index = 0; index < kEntryColumns.size(); ++index)
     AddColumn(hwnd_, static_cast<int>(index), kEntryColumns[index]);
   // The program made the control, so its user data is the program's.
-  SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   controlProc_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EntryListView::ControlProc)));
+      SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EntryListView::ControlProc)));
   if (controlProc_ == nullptr) throw std::runtime_error("The list cannot follow the user's selection");
   Refresh();
 }
 
 EntryListView::~EntryListView() {
   if (hwnd_ == nullptr) return;
-  SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(controlProc_));
-  SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+  SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(controlProc_));
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
   DestroyWindow(hwnd_);
 }
 
 LRESULT CALLBACK EntryListView::ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* view = reinterpret_cast<EntryListView*>(GetWindowLongPtrA(control, GWLP_USERDATA));
-  if (view == nullptr) return DefWindowProcA(control, message, wParam, lParam);
+  auto* view = reinterpret_cast<EntryListView*>(GetWindowLongPtrW(control, GWLP_USERDATA));
+  if (view == nullptr) return DefWindowProcW(control, message, wParam, lParam);
   const WNDPROC controlProc = view->controlProc_;
   if (message == WM_NCDESTROY) {
     // The last message: the control goes back to its own procedure.
-    SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(controlProc));
-    SetWindowLongPtrA(control, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(controlProc));
+    SetWindowLongPtrW(control, GWLP_USERDATA, 0);
   }
-  const LRESULT answer = CallWindowProcA(controlProc, control, message, wParam, lParam);
-  if (MayEndGesture(message)) {
+  const LRESULT answer = CallWindowProcW(controlProc, control, message, wParam, lParam);
+  if (MayEndGesture(message, wParam)) {
     view->parent_.Guarded(false, [view] {
       view->ConfirmSelection();
       return true;
@@ -92,28 +118,25 @@ LRESULT CALLBACK EntryListView::ControlProc(HWND control, UINT message, WPARAM w
   return answer;
 }
 
+std::size_t EntryListView::RowCount() const { return std::min<std::size_t>(entries_.Count(), INT_MAX); }
+
 void EntryListView::ConfirmSelection() {
-  const std::size_t count = std::min<std::size_t>(entries_.Count(), INT_MAX);
+  const std::size_t count = RowCount();
   // Only between the program's own changes, when the control holds the rows.
   if (hwnd_ == nullptr || pushing_ || entries_.Updating() ||
       static_cast<std::size_t>(ListView_GetItemCount(hwnd_)) != count)
     return;
-  // Candidates, cheapest first, each confirmed with messages per run: what
-  // the notifications said (all of them arrived), the rows from the
-  // selection mark to the focused row (a Shift gesture told of nothing),
-  // or both (a Shift gesture that added). Only when none is the control's
-  // selection is it read row by row.
+  // The likely selections, each confirmed with a few messages a run; only
+  // when none is the control's is its selection read row by row.
   const auto selected = static_cast<std::size_t>(ListView_GetSelectedCount(hwnd_));
-  const bool known = shownKnown_ && shown_.size() == count;
-  const RowRuns recorded = known ? RunsOf(shown_) : RowRuns{};
-  if (known && SelectionIs(hwnd_, selected, recorded)) return;
-  const RowRuns anchor = AnchorRun(hwnd_);
-  if (!anchor.empty() && SelectionIs(hwnd_, selected, anchor)) return TakeControlSelection(anchor);
-  if (!anchor.empty() && known) {
-    const RowRuns joined = Union(recorded, anchor.front());
-    if (SelectionIs(hwnd_, selected, joined)) return TakeControlSelection(joined);
+  std::optional<RowRuns> recorded;
+  if (shownKnown_ && shown_.size() == count) recorded = RunsOf(shown_);
+  for (const RowRuns& candidate : CandidateSelections(recorded, ControlAnchor(hwnd_))) {
+    if (!ControlShows(hwnd_, selected, candidate)) continue;
+    if (recorded && candidate == *recorded) return;
+    return TakeControlSelection(candidate);
   }
-  TakeControlSelection(ReadSelection(hwnd_));
+  TakeControlSelection(ReadSelection(hwnd_, selected));
 }
 
 void EntryListView::TakeControlSelection(const RowRuns& runs) {
@@ -121,14 +144,14 @@ void EntryListView::TakeControlSelection(const RowRuns& runs) {
     const ScopedValue applying(applyingUser_, true);
     UpdateBracket bracket(entries_);
     entries_.DeselectAll();
-    for (const RowRun& run : runs)
-      entries_.SetSelectedRange(static_cast<std::size_t>(run.first), static_cast<std::size_t>(run.last), true);
+    for (const RowRun& run : runs) entries_.SetSelectedRange(run.first, run.last, true);
   }
   shownKnown_ = true;
   RecordOrForget([&] {
-    shown_.assign(std::min<std::size_t>(entries_.Count(), INT_MAX), 0);
+    shown_.assign(RowCount(), 0);
     for (const RowRun& run : runs)
-      std::fill(shown_.begin() + run.first, shown_.begin() + run.last + 1, std::uint8_t{1});
+      std::fill(shown_.begin() + static_cast<std::ptrdiff_t>(run.first),
+                shown_.begin() + static_cast<std::ptrdiff_t>(run.last) + 1, std::uint8_t{1});
   });
 }
 
@@ -168,22 +191,24 @@ void EntryListView::Refresh() {
 }
 
 void EntryListView::SetControlState(int row, bool selected) {
-  LVITEMA item{};
+  LVITEMW item{};
   item.stateMask = LVIS_SELECTED;
   item.state = selected ? LVIS_SELECTED : 0;
-  SendMessageA(hwnd_, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  SendMessageW(hwnd_, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
 void EntryListView::ClearControlSelection() {
   if (ListView_GetSelectedCount(hwnd_) == 0) return;
   // Setting the selection of every row is a walk over all rows in some
   // versions of the control; taking the rows away and giving them back
-  // empties its record at once. The scroll position and the focused row are
-  // put back.
+  // empties its record at once. The scroll position, the focused row and
+  // the selection mark are put back, the mark last (giving a row the focus
+  // may make it the mark).
   const int count = ListView_GetItemCount(hwnd_);
   const int top = ListView_GetTopIndex(hwnd_);
   const int page = ListView_GetCountPerPage(hwnd_);
   const int focused = ListView_GetNextItem(hwnd_, -1, LVNI_FOCUSED);
+  const int mark = ListView_GetSelectionMark(hwnd_);
   ListView_SetItemCountEx(hwnd_, 0, LVSICF_NOINVALIDATEALL);
   ListView_SetItemCountEx(hwnd_, count, LVSICF_NOINVALIDATEALL);
   if (count > 0) {
@@ -191,49 +216,28 @@ void EntryListView::ClearControlSelection() {
     ListView_EnsureVisible(hwnd_, top, FALSE);
   }
   if (focused >= 0 && focused < count) ListView_SetItemState(hwnd_, focused, LVIS_FOCUSED, LVIS_FOCUSED);
+  ListView_SetSelectionMark(hwnd_, mark < count ? mark : -1);
 }
 
 void EntryListView::PushSelection() {
-  const std::size_t count = std::min<std::size_t>(entries_.Count(), INT_MAX);
-  const std::size_t selected = entries_.SelectedCount();
-  // The cheaper of all-or-none plus the rows that differ from it, or just the
-  // rows where the control's record differs: a change of the rows alone
-  // (a merge, a removal) usually sends nothing.
-  const std::size_t againstAllOrNone = std::min(selected, count - selected);
-  std::vector<std::size_t> differing;
-  if (shownKnown_) {
-    RecordOrForget([&] {
-      for (std::size_t row = 0; row < count && differing.size() <= againstAllOrNone; ++row) {
-        if (entries_.IsSelected(row) != (shown_[row] != 0)) differing.push_back(row);
-      }
-    });
-  }
+  const std::size_t count = RowCount();
+  const std::span<const std::uint8_t> flags = entries_.SelectedFlags().first(count);
+  std::optional<std::span<const std::uint8_t>> record;
+  if (shownKnown_ && shown_.size() == count) record = std::span<const std::uint8_t>(shown_);
+  const PushStart start = ChoosePushStart(flags, entries_.SelectedCount(), record);
   {
     const ScopedValue pushing(pushing_, true);
     // The control redraws each row it changes unless told not to.
-    SendMessageA(hwnd_, WM_SETREDRAW, FALSE, 0);
-    if (shownKnown_ && differing.size() <= againstAllOrNone) {
-      for (const std::size_t row : differing) SetControlState(static_cast<int>(row), entries_.IsSelected(row));
-    } else {
-      const bool mostlySelected = selected * 2 > count;
-      if (mostlySelected) {
-        SetControlState(-1, true);
-      } else {
-        ClearControlSelection();
-      }
-      if (againstAllOrNone != 0) {
-        for (std::size_t row = 0; row < count; ++row) {
-          if (entries_.IsSelected(row) != mostlySelected) SetControlState(static_cast<int>(row), !mostlySelected);
-        }
-      }
-    }
-    SendMessageA(hwnd_, WM_SETREDRAW, TRUE, 0);
+    SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
+    if (start == PushStart::kSelectAll) SetControlState(-1, true);
+    if (start == PushStart::kClearAll) ClearControlSelection();
+    ForEachRunToPush(flags, start, shown_, [this](RowRun run, bool selected) {
+      for (std::size_t row = run.first; row <= run.last; ++row) SetControlState(static_cast<int>(row), selected);
+    });
+    SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
   }
   shownKnown_ = true;
-  RecordOrForget([&] {
-    shown_.resize(count);
-    for (std::size_t row = 0; row < count; ++row) shown_[row] = entries_.IsSelected(row) ? 1 : 0;
-  });
+  RecordOrForget([&] { shown_.assign(flags.begin(), flags.end()); });
 }
 
 // The record of the control's selection only saves messages: without the
@@ -250,14 +254,13 @@ void EntryListView::RecordOrForget(Record&& record) noexcept {
   }
 }
 
-void EntryListView::ApplyUserChange(std::size_t first, std::size_t last, bool selected) {
-  if (pushing_ || entries_.Count() == 0 || first >= entries_.Count()) return;
-  last = std::min(last, entries_.Count() - 1);
-  if (shownKnown_ && last < shown_.size())
-    std::fill(shown_.begin() + static_cast<std::ptrdiff_t>(first),
-              shown_.begin() + static_cast<std::ptrdiff_t>(last) + 1, selected ? 1 : 0);
+void EntryListView::ApplyUserChange(RowRun rows, bool selected) {
+  if (pushing_ || rows.last >= entries_.Count()) return;
+  if (shownKnown_ && rows.last < shown_.size())
+    std::fill(shown_.begin() + static_cast<std::ptrdiff_t>(rows.first),
+              shown_.begin() + static_cast<std::ptrdiff_t>(rows.last) + 1, selected ? 1 : 0);
   const ScopedValue applying(applyingUser_, true);
-  entries_.SetSelectedRange(first, last, selected);
+  entries_.SetSelectedRange(rows.first, rows.last, selected);
 }
 
 void EntryListView::FillDisplayInfo(LVITEMA& item) const {
@@ -278,23 +281,30 @@ LRESULT EntryListView::OnNotify(NMHDR* header) {
       FillDisplayInfo(reinterpret_cast<NMLVDISPINFOA*>(header)->item);
       return 0;
     case LVN_ITEMCHANGED: {
-      // The user changed the selection: keep the model in step.
+      // The selection changed, by the user, another program or a screen
+      // reader: keep the model in step.
       const auto* change = reinterpret_cast<NMLISTVIEW*>(header);
-      if ((change->uChanged & LVIF_STATE) == 0 || ((change->uNewState ^ change->uOldState) & LVIS_SELECTED) == 0)
-        return 0;
+      if (pushing_ || (change->uChanged & LVIF_STATE) == 0) return 0;
       const bool selected = (change->uNewState & LVIS_SELECTED) != 0;
+      const std::size_t count = RowCount();
       if (change->iItem < 0) {
-        ApplyUserChange(0, SIZE_MAX, selected);
-      } else {
-        ApplyUserChange(change->iItem, change->iItem, selected);
+        // Every row. Its old state is not documented, nor is which states
+        // changed: a new state without the selection may also be a change
+        // of the focus alone, which the control's selected count tells
+        // apart.
+        if (count > 0 && (selected || ListView_GetSelectedCount(hwnd_) == 0))
+          ApplyUserChange({0, count - 1}, selected);
+        return 0;
       }
+      if (((change->uNewState ^ change->uOldState) & LVIS_SELECTED) == 0) return 0;
+      if (const auto row = ReportedRange(change->iItem, change->iItem, count)) ApplyUserChange(*row, selected);
       return 0;
     }
     case LVN_ODSTATECHANGED: {
       const auto* change = reinterpret_cast<NMLVODSTATECHANGE*>(header);
-      if (((change->uNewState ^ change->uOldState) & LVIS_SELECTED) == 0 || change->iFrom < 0)
-        return 0;
-      ApplyUserChange(change->iFrom, change->iTo, (change->uNewState & LVIS_SELECTED) != 0);
+      if (pushing_ || ((change->uNewState ^ change->uOldState) & LVIS_SELECTED) == 0) return 0;
+      if (const auto rows = ReportedRange(change->iFrom, change->iTo, RowCount()))
+        ApplyUserChange(*rows, (change->uNewState & LVIS_SELECTED) != 0);
       return 0;
     }
     case LVN_KEYDOWN: {
@@ -304,15 +314,18 @@ LRESULT EntryListView::OnNotify(NMHDR* header) {
       if (key->wVKey == 'A' && (GetKeyState(VK_CONTROL) & 0x8000) != 0 &&
           (GetKeyState(VK_MENU) & 0x8000) == 0) {
         // Wine's control would redraw every row it selects, one at a time.
-        SendMessageA(hwnd_, WM_SETREDRAW, FALSE, 0);
+        SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
         SetControlState(-1, true);
-        SendMessageA(hwnd_, WM_SETREDRAW, TRUE, 0);
+        SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(hwnd_, nullptr, FALSE);
       }
       return 0;
     }
     case LVN_ODFINDITEMA:
-      return -1;  // no type-ahead search
+    case LVN_ODFINDITEMW:
+      // No type-ahead: a typed character finds no row, so it selects
+      // nothing (Wine's control asks in the wide form whatever the format).
+      return -1;
     default:
       return 0;
   }

@@ -6,10 +6,12 @@
 // The entry list owns the selection, but the control keeps its own record of
 // selected rows, from which it draws them and works out what a click or key
 // does. So a selection the program makes is pushed into the control (its
-// echoes ignored), and the user's gestures come back through the control's
-// notifications, ranges included. Those are not complete everywhere (Wine's
-// control tells nothing of a Shift range), so after each mouse button or key
-// the entry list's flags are confirmed against the control's own selection.
+// echoes ignored), and the user's gestures, another program's messages and a
+// screen reader's come back through the control's notifications, ranges
+// included. Those are not complete everywhere (Wine's control reports a
+// Shift range, but not one of a single row), so after each mouse button, key
+// or typed character the entry list's flags are confirmed against the
+// control's own selection (entries/selection_runs.h says how).
 #include <windows.h>
 
 #include <commctrl.h>
@@ -25,7 +27,7 @@ namespace vantrel::win32 {
 
 class EntryListView {
  public:
-  // The control: a list view (WC_LISTVIEWA) of these styles, child of the
+  // The control: a list view of these styles, child of the
   // window that forwards its notifications. No LVS_SHOWSELALWAYS: selected
   // rows are highlighted only while focused. No LVS_EDITLABELS: cells are
   // read-only. LVS_NOSORTHEADER: headers don't click.
@@ -57,7 +59,13 @@ class EntryListView {
   // The control's window procedure runs behind this one. (Not the common
   // controls' subclass chain: under Wine each of its calls asks the server
   // for the window's property, a cost on every message.)
+  // (Wide: a common controls 6 control is Unicode only, and an ANSI
+  // procedure in front of it would turn characters outside the code page
+  // into "?".)
   static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
+  // The rows the control holds when it is in step: the entry list's, as far
+  // as its row numbers reach.
+  std::size_t RowCount() const;
   // Makes the entry list's flags those the control shows, whatever it told.
   void ConfirmSelection();
   void TakeControlSelection(const RowRuns& runs);
@@ -66,7 +74,7 @@ class EntryListView {
   void PushSelection();
   void ClearControlSelection();
   void SetControlState(int row, bool selected);
-  void ApplyUserChange(std::size_t first, std::size_t last, bool selected);
+  void ApplyUserChange(RowRun rows, bool selected);
   template <class Record>
   void RecordOrForget(Record&& record) noexcept;
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,59 @@ int main(int argc, char** argv) {
     vantrel::UpdateBracket bracket(entries);
     for (std::size_t i = 0; i < entries.Count() && i < limit; i += step) entries.SetSelected(i, true);
   };
+  // Input as it comes from the message queue, on a selection of a thousand
+  // runs (every thousandth row), from the first message posted until the
+  // queue is empty and the list painted. The selection is made again,
+  // untimed, before each; the keyboard state holds Shift or Ctrl for their
+  // gestures, whose own key comes first as it does from a keyboard.
+  struct Input {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  const auto keyDown = [](WPARAM key) {
+    return Input{WM_KEYDOWN, key, static_cast<LPARAM>(1 | (MapVirtualKeyA(static_cast<UINT>(key), MAPVK_VK_TO_VSC) << 16))};
+  };
+  const auto keyUp = [](WPARAM key) {
+    return Input{WM_KEYUP, key,
+                 static_cast<LPARAM>(1 | (MapVirtualKeyA(static_cast<UINT>(key), MAPVK_VK_TO_VSC) << 16) | (3u << 30))};
+  };
+  const auto fromQueue = [&](std::initializer_list<Input> inputs, WPARAM modifier) {
+    click(&vantrel::TForm1::btnselnoneClick);
+    selectEvery(1000, SIZE_MAX);
+    SetFocus(list);
+    UpdateWindow(list);
+    vantrel::bench::PumpMessages();
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = (modifier == VK_SHIFT) ? 0x80 : 0;
+    keys[VK_CONTROL] = (modifier == VK_CONTROL) ? 0x80 : 0;
+    SetKeyboardState(keys);
+    const auto start = Clock::now();
+    for (const Input& input : inputs) PostMessageA(list, input.message, input.wParam, input.lParam);
+    vantrel::bench::PumpMessages();
+    UpdateWindow(list);
+    const double elapsed = MillisecondsSince(start);
+    keys[VK_SHIFT] = keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    return elapsed;
+  };
+  const LPARAM row30 = rowPoint(30);
+  // (Wine's control clears a selection one row after another when a click
+  // or a key selects anew: that part grows with the rows whatever the
+  // program does. Ctrl+Down moves the focus alone.)
+  std::printf("on 1000 runs selected: click on row 30: %.1f ms\n",
+              fromQueue({{WM_LBUTTONDOWN, MK_LBUTTON, row30}, {WM_LBUTTONUP, 0, row30}}, 0));
+  std::printf("on 1000 runs selected: Down: %.1f ms\n", fromQueue({keyDown(VK_DOWN), keyUp(VK_DOWN)}, 0));
+  const double shiftDown =
+      fromQueue({keyDown(VK_SHIFT), keyDown(VK_DOWN), keyUp(VK_DOWN), keyUp(VK_SHIFT)}, VK_SHIFT);
+  std::printf("on 1000 runs selected: Shift+Down: %.1f ms (%zu selected)\n", shiftDown, entries.SelectedCount());
+  const double typed = fromQueue({keyDown('A'), keyUp('A')}, 0);
+  std::printf("on 1000 runs selected: typed a: %.1f ms (%zu selected)\n", typed, entries.SelectedCount());
+  const double controlDown =
+      fromQueue({keyDown(VK_CONTROL), keyDown(VK_DOWN), keyUp(VK_DOWN), keyUp(VK_CONTROL)}, VK_CONTROL);
+  std::printf("on 1000 runs selected: Ctrl+Down: %.1f ms (%zu selected)\n", controlDown, entries.SelectedCount());
+  click(&vantrel::TForm1::btnselnoneClick);
   selectEvery(1000, SIZE_MAX);
   std::printf("invert of every thousandth row selected: %.1f ms\n", click(&vantrel::TForm1::btninvertClick));
   std::printf("invert back: %.1f ms\n", click(&vantrel::TForm1::btninvertClick));

@@ -3,7 +3,9 @@
 // user selects with mouse and keys reaches the entry list.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "list_view_input.h"
@@ -63,6 +65,30 @@ class ListGestureTest : public RunningMainWindowTest {
     PumpMessages();
   }
   void PressKey(WORD key, bool control, bool shift) { PressListKey(window.lvhosts(), key, control, shift); }
+  // A key typed as the message queue delivers it: key-down and key-up
+  // posted (Shift's own first when held), and the character that
+  // TranslateMessage makes of them on the way.
+  void TypeKey(WORD key, bool shift) {
+    const auto post = [this](UINT message, WORD vk) {
+      LPARAM data = 1 | static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC) << 16);
+      if (message == WM_KEYUP) data |= static_cast<LPARAM>(3u << 30);
+      PostMessageA(window.lvhosts(), message, vk, data);
+    };
+    SetModifiers(false, shift);
+    if (shift) post(WM_KEYDOWN, VK_SHIFT);
+    post(WM_KEYDOWN, key);
+    post(WM_KEYUP, key);
+    if (shift) post(WM_KEYUP, VK_SHIFT);
+    PumpMessages();
+    SetModifiers(false, false);
+  }
+  struct Anchor {
+    int mark;
+    int focused;
+  };
+  Anchor ControlAnchor() {
+    return {ListView_GetSelectionMark(window.lvhosts()), ListView_GetNextItem(window.lvhosts(), -1, LVNI_FOCUSED)};
+  }
 
   std::vector<int> ModelSelection() { return SelectedFlags(form.Entries()); }
   std::vector<int> ControlSelection() {
@@ -275,9 +301,9 @@ TEST_F(ListSelectionTest, DuplicateRemovalThroughTheWindowsCollation) {
 
 // Every gesture of the list, alone and after the others: after each one the
 // entry list's flags are the rows the control shows selected, whatever it
-// told its owner (Wine's control says nothing of a Shift range).
+// told its owner (Wine's control reports a Shift range, but not one of one row).
 struct Gesture {
-  enum Kind { kClick, kClickEmpty, kRightClick, kDrag, kDragFromEmpty, kKey, kSelectAll, kInvert };
+  enum Kind { kClick, kClickEmpty, kRightClick, kDrag, kDragFromEmpty, kKey, kSelectAll, kSelectNone, kInvert };
   Kind kind;
   int target = 0;  // the row, or the key
   WPARAM modifiers = 0;
@@ -287,6 +313,7 @@ Gesture Click(int row, WPARAM modifiers = 0) { return {Gesture::kClick, row, mod
 Gesture Key(WORD key, WPARAM modifiers = 0) { return {Gesture::kKey, key, modifiers}; }
 const Gesture kClickEmpty{Gesture::kClickEmpty};
 const Gesture kSelectAllCommand{Gesture::kSelectAll};
+const Gesture kSelectNoneCommand{Gesture::kSelectNone};
 const Gesture kInvertCommand{Gesture::kInvert};
 constexpr WPARAM kCtrl = MK_CONTROL;
 constexpr WPARAM kShift = MK_SHIFT;
@@ -311,6 +338,7 @@ class GestureTableTest : public ListSelectionTest, public ::testing::WithParamIn
       case Gesture::kDragFromEmpty: return Drag(EmptyPoint(), RowPoint(gesture.to));
       case Gesture::kKey: return PressKey(static_cast<WORD>(gesture.target), control, shift);
       case Gesture::kSelectAll: return form.btnselallClick(nullptr);
+      case Gesture::kSelectNone: return form.btnselnoneClick(nullptr);
       case Gesture::kInvert: return form.btninvertClick(nullptr);
     }
   }
@@ -359,6 +387,10 @@ const std::vector<GestureSequence> kGestureSequences{
     GestureSequence{"ShiftClickWithAnchor", {Click(2), Click(6, kShift), Click(0, kShift)}, {0, 1, 2}},
     GestureSequence{"ShiftClickAfterCommands", {Click(2), kInvertCommand, Click(4, kShift), kSelectAllCommand,
                                                 Click(6, kShift)}, {2, 3, 4, 5, 6}},
+    // Clearing the control's selection keeps its mark, where Shift extends from.
+    GestureSequence{"ShiftClickAfterSelectNone", {Click(2), kSelectNoneCommand, Click(5, kShift)}, {2, 3, 4, 5}},
+    GestureSequence{"ShiftArrowAfterSelectNone", {Click(3), Click(6, kCtrl), kSelectNoneCommand, Key(VK_UP, kShift)},
+                    {5, 6}},
     GestureSequence{"CtrlShiftClickWithoutAnchor", {Click(4, kCtrl | kShift)}, {4}},
     GestureSequence{"CtrlShiftClickWithAnchor", {Click(1), Click(3, kCtrl), Click(6, kCtrl | kShift)},
                     {1, 3, 4, 5, 6}},
@@ -456,6 +488,255 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   true}),
     [](const ::testing::TestParamInfo<RowChange>& info) { return std::string(info.param.name); });
+
+// Typing into the list selects nothing: there is no type-ahead, whatever the
+// character, Shift or the selection mark, and what the control shows stays
+// what the entry list holds.
+struct Typing {
+  const char* name;
+  int rows;
+  std::vector<int> clicks;  // rows clicked first, all but the first with Ctrl
+  WORD key;
+  bool shift;
+};
+
+void PrintTo(const Typing& typing, std::ostream* out) { *out << typing.name; }
+
+class TypingTest : public ListGestureTest, public ::testing::WithParamInterface<Typing> {
+ protected:
+  void SetUp() override {
+    Start();
+    ImportRows(GetParam().rows);
+    for (std::size_t i = 0; i < GetParam().clicks.size(); ++i) ClickRow(GetParam().clicks[i], i == 0 ? 0 : MK_CONTROL);
+  }
+};
+
+TEST_P(TypingTest, ChangesNeitherTheSelectionNorTheAnchor) {
+  const std::vector<int> before = ControlSelection();
+  const Anchor anchor = ControlAnchor();
+  TypeKey(GetParam().key, GetParam().shift);
+  ExpectSelection(before);
+  EXPECT_EQ(ControlAnchor().mark, anchor.mark);
+  EXPECT_EQ(ControlAnchor().focused, anchor.focused);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TypingTest,
+    ::testing::Values(Typing{"LetterInAFreshList", 8, {}, 'H', false}, Typing{"DigitInAFreshList", 8, {}, '1', false},
+                      Typing{"ShiftLetterInAFreshList", 8, {}, 'A', true},
+                      Typing{"ShiftDigitInATwoRowList", 2, {}, '1', true},
+                      Typing{"ShiftLetterWithTheMarkOnRowZero", 2, {0}, 'A', true},
+                      Typing{"DigitAfterCtrlClicks", 8, {2, 5}, '1', false},
+                      Typing{"ShiftLetterAfterCtrlClicks", 8, {2, 5}, 'A', true}),
+    [](const ::testing::TestParamInfo<Typing>& info) { return std::string(info.param.name); });
+
+class TypedListTest : public ListGestureTest {
+ protected:
+  void SetUp() override {
+    Start();
+    ImportRows(8);
+  }
+};
+
+// Rows imported, the list never clicked, Shift+A typed: no row shows
+// selected, so Remove Selected has nothing to ask about and Invert selects
+// every row, in the list as in the entry list.
+TEST_F(TypedListTest, ShiftLetterLeavesNothingSelectedForTheCommands) {
+  TypeKey('A', true);
+  ExpectSelection({});
+  form.btnremoveClick(nullptr);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(form.Entries().Count(), 8u);
+  form.btninvertClick(nullptr);
+  ExpectSelection({0, 1, 2, 3, 4, 5, 6, 7});
+}
+
+// A parent that answered the control's search (a type-ahead) would have a
+// typed character select the row found, with Shift without a word to the
+// owner under Wine: the flags follow it as after a key.
+LRESULT CALLBACK FindingRowZero(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+  if (message == WM_NOTIFY) {
+    const UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
+    if (code == LVN_ODFINDITEMA || code == LVN_ODFINDITEMW) return 0;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+TEST_F(TypedListTest, ARowFoundByATypedCharacterIsTheSelectionTheCommandsUse) {
+  SetWindowSubclass(window.Handle(), &FindingRowZero, 1, 0);
+  TypeKey('A', true);
+  RemoveWindowSubclass(window.Handle(), &FindingRowZero, 1);
+  ExpectSelection({0});
+  form.btninvertClick(nullptr);
+  ExpectSelection({1, 2, 3, 4, 5, 6, 7});
+}
+
+// The control's window procedure is wide: a character outside every ANSI
+// code page (Armenian) reaches its search whole, not as "?".
+std::wstring g_searched;
+LRESULT CALLBACK RecordingSearches(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+  if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == LVN_ODFINDITEMW) {
+    const auto* find = reinterpret_cast<const NMLVFINDITEMW*>(lParam);
+    g_searched = find->lvfi.psz != nullptr ? find->lvfi.psz : L"(none)";
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+TEST_F(TypedListTest, ACharacterOutsideTheCodePageReachesTheControlWhole) {
+  g_searched.clear();
+  SetWindowSubclass(window.Handle(), &RecordingSearches, 1, 0);
+  SendMessageW(window.lvhosts(), WM_CHAR, 0x0561, 1);
+  RemoveWindowSubclass(window.Handle(), &RecordingSearches, 1);
+  EXPECT_EQ(g_searched, std::wstring(1, wchar_t{0x0561}));
+  ExpectSelection({});
+}
+
+// Changes from outside a gesture: another program's messages, sent from a
+// thread of its own as they arrive, and notices as Windows may word them
+// (for all rows, the old state tells nothing), the control's own record
+// changed first without a word, as the notice then says. A range reversed
+// or outside the rows changes nothing.
+void SetControlState(HWND list, int row, UINT state, UINT mask) {
+  LVITEMW item{};
+  item.state = state;
+  item.stateMask = mask;
+  SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+struct OutsideList {
+  HWND list;
+  HWND parent;
+  void FromAnotherThread(int row, UINT state, UINT mask) const {
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+      SetControlState(list, row, state, mask);
+      done = true;
+    });
+    while (!done) {
+      PumpMessages();
+      Sleep(1);
+    }
+    other.join();
+  }
+  void Silently(int row, UINT state, UINT mask) const {
+    SetWindowSubclass(parent, &WithoutSelectionNotices, 1, 0);
+    SetControlState(list, row, state, mask);
+    RemoveWindowSubclass(parent, &WithoutSelectionNotices, 1);
+  }
+  void Notify(NMHDR& header, UINT code) const {
+    header.hwndFrom = list;
+    header.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
+    header.code = code;
+    SendMessageW(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+  }
+  void ItemChanged(int row, UINT newState, UINT oldState) const {
+    NMLISTVIEW change{};
+    change.iItem = row;
+    change.uChanged = LVIF_STATE;
+    change.uNewState = newState;
+    change.uOldState = oldState;
+    Notify(change.hdr, LVN_ITEMCHANGED);
+  }
+  void RangeChanged(int from, int to, UINT newState) const {
+    NMLVODSTATECHANGE change{};
+    change.iFrom = from;
+    change.iTo = to;
+    change.uNewState = newState;
+    Notify(change.hdr, LVN_ODSTATECHANGED);
+  }
+};
+
+struct OutsideChange {
+  const char* name;
+  void (*make)(const OutsideList& list);
+  std::vector<int> shownAfter;
+};
+
+void PrintTo(const OutsideChange& change, std::ostream* out) { *out << change.name; }
+
+class OutsideChangeTest : public ListSelectionTest, public ::testing::WithParamInterface<OutsideChange> {};
+
+TEST_P(OutsideChangeTest, TheFlagsFollowTheControl) {
+  ClickRow(2);
+  ClickRow(5, MK_CONTROL);
+  GetParam().make(OutsideList{window.lvhosts(), window.Handle()});
+  PumpMessages();
+  ExpectSelection(GetParam().shownAfter);
+}
+
+constexpr UINT kSelected = LVIS_SELECTED;
+INSTANTIATE_TEST_SUITE_P(
+    Changes, OutsideChangeTest,
+    ::testing::Values(
+        OutsideChange{"AnotherProgramSelectsARow",
+                      [](const OutsideList& l) { l.FromAnotherThread(3, kSelected, kSelected); }, {2, 3, 5}},
+        OutsideChange{"AnotherProgramDeselectsARow", [](const OutsideList& l) { l.FromAnotherThread(5, 0, kSelected); },
+                      {2}},
+        OutsideChange{"AnotherProgramSelectsEveryRow",
+                      [](const OutsideList& l) { l.FromAnotherThread(-1, kSelected, kSelected); },
+                      {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        OutsideChange{"AnotherProgramDeselectsEveryRow",
+                      [](const OutsideList& l) { l.FromAnotherThread(-1, 0, kSelected); }, {}},
+        OutsideChange{"AnotherProgramTakesTheFocusFromEveryRow",
+                      [](const OutsideList& l) { l.FromAnotherThread(-1, 0, LVIS_FOCUSED); }, {2, 5}},
+        OutsideChange{"EveryRowDeselectedWithoutAnOldState",
+                      [](const OutsideList& l) {
+                        l.Silently(-1, 0, kSelected);
+                        l.ItemChanged(-1, 0, 0);
+                      },
+                      {}},
+        OutsideChange{"EveryRowSelectedWithAnOldStateSelected",
+                      [](const OutsideList& l) {
+                        l.Silently(-1, kSelected, kSelected);
+                        l.ItemChanged(-1, kSelected, kSelected);
+                      },
+                      {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        OutsideChange{"EveryRowChangedOtherwise", [](const OutsideList& l) { l.ItemChanged(-1, 0, 0); }, {2, 5}},
+        OutsideChange{"ReversedRange", [](const OutsideList& l) { l.RangeChanged(7, 3, kSelected); }, {2, 5}},
+        OutsideChange{"RangeAfterTheRows", [](const OutsideList& l) { l.RangeChanged(10, 14, kSelected); }, {2, 5}},
+        OutsideChange{"RangeBeforeTheRows", [](const OutsideList& l) { l.RangeChanged(-5, -2, kSelected); }, {2, 5}},
+        OutsideChange{"RangeRunningPastTheRows",
+                      [](const OutsideList& l) {
+                        l.Silently(8, kSelected, kSelected);
+                        l.Silently(9, kSelected, kSelected);
+                        l.RangeChanged(8, 12, kSelected);
+                      },
+                      {2, 5, 8, 9}}),
+    [](const ::testing::TestParamInfo<OutsideChange>& info) { return std::string(info.param.name); });
+
+// More than a few rows selected in many runs: each gesture's outcome is
+// confirmed run by run, and also when the control says nothing of it.
+TEST_F(ListSelectionTest, GesturesOnAScatteredSelectionOfManyRows) {
+  for (const bool silent : {false, true}) {
+    SCOPED_TRACE(silent ? "without notices" : "with notices");
+    {
+      UpdateBracket bracket(form.Entries());
+      form.Entries().Clear();
+      for (int i = 0; i < 3000; ++i) form.Entries().Append("10.1.0.1", "many" + std::to_string(i));
+      for (std::size_t i = 0; i < form.Entries().Count(); i += 10) form.Entries().SetSelected(i, true);
+    }
+    PumpMessages();
+    if (silent) SetWindowSubclass(window.Handle(), &WithoutSelectionNotices, 1, 0);
+    std::vector<int> expected = ModelSelection();
+    ASSERT_EQ(expected.size(), 300u);
+    ClickRow(3, MK_CONTROL);
+    expected.insert(expected.begin() + 1, 3);
+    ExpectSelection(expected);
+    PressKey(VK_DOWN, true, false);
+    PressKey(VK_SPACE, true, false);
+    expected.insert(expected.begin() + 2, 4);
+    ExpectSelection(expected);
+    TypeKey('1', false);
+    TypeKey('A', true);
+    ExpectSelection(expected);
+    ClickRow(7, MK_SHIFT | MK_CONTROL);  // from the mark on row 4
+    expected.insert(expected.begin() + 3, {5, 6, 7});
+    ExpectSelection(expected);
+    ClickRow(9, MK_SHIFT);  // from the mark, now on row 7
+    ExpectSelection({7, 8, 9});
+    if (silent) RemoveWindowSubclass(window.Handle(), &WithoutSelectionNotices, 1);
+  }
+}
 
 }  // namespace
 }  // namespace vantrel::win32::testing

@@ -1,9 +1,10 @@
 #pragma once
 // What the main window ought to hold after each step of the walk
-// (main_window_walk_test.cpp): the rows, their selected flags, the count
-// label, the messages a command shows and the bytes it writes, worked out
-// from how the program is meant to behave, independently of its code. Plain
-// C++: nothing here looks at a window.
+// (main_window_walk_test.cpp): the rows, their selected flags, the list
+// view's selection mark and focused row, the count label, the messages a
+// command shows and the bytes it writes, worked out from how the program and
+// the platform's list view are meant to behave, independently of their code.
+// Plain C++: nothing here looks at a window.
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -90,39 +91,155 @@ struct GridRow {
   bool Complete() const { return !ip.empty() && !domain.empty(); }
 };
 
+// Rows first..last, both included: a selection as runs, so that a check of
+// a list of a hundred thousand rows costs a message a run, not a row.
+struct Run {
+  int first;
+  int last;
+  bool operator==(const Run&) const = default;
+};
+
+inline std::vector<Run> RunsOf(const std::vector<bool>& flags) {
+  std::vector<Run> runs;
+  for (int i = 0, n = static_cast<int>(flags.size()); i < n; ++i) {
+    if (!flags[static_cast<std::size_t>(i)]) continue;
+    if (!runs.empty() && runs.back().last == i - 1) {
+      runs.back().last = i;
+    } else {
+      runs.push_back({i, i});
+    }
+  }
+  return runs;
+}
+
+// The user's gestures in the list. The model's list view keeps what the
+// platform's report list view keeps: the selected rows, the focused row and
+// the selection mark (the row a Shift gesture extends from), -1 for none.
+// Microsoft documents the clicks, the drags (from a row: it is selected and
+// focused; from the background: a box selects the rows in it), the right
+// button handled as the left, a double click adding nothing to its first
+// click, and typed characters searching through LVN_ODFINDITEM (-1: none
+// found). Where the documentation is silent (the page keys' arithmetic, a
+// first focus becoming the mark, a right click or drag on a selected row
+// keeping the selection) the model takes the rule of Wine's control
+// (comctl32 listview.c) as the platform's.
+enum class Gesture {
+  Click,            // the row alone; it becomes focus and mark
+  CtrlClick,        // toggles the row; focus and mark
+  ShiftClick,       // mark..row alone (no mark: the row, which becomes it); focus
+  CtrlShiftClick,   // adds mark..row; focus
+  ClickEmpty,       // below the rows: nothing selected; focus and mark stay
+  RightClick,       // focus; an unselected row becomes the selection alone
+  RightClickEmpty,  // nothing selected
+  DoubleClick,      // the row alone, as its first click does
+  DragFromRow,      // to another row: an unselected row alone, else as it was; focus
+  DragFromEmpty,    // from below the rows up into row r: rows r..last, box-selected
+  Up,               // keys: the row they reach alone, with Shift mark..row, with
+  Down,             // Ctrl the focus alone moves. A key that reaches the focused
+  Home,             // row (or none) changes nothing.
+  End,
+  PageUp,           // to the page's first row; from there a page up
+  PageDown,         // to the page's last row; from there a page down
+  CtrlUp,
+  CtrlDown,
+  ShiftUp,
+  ShiftDown,
+  ShiftHome,
+  ShiftEnd,
+  ShiftPageUp,
+  ShiftPageDown,
+  Space,            // the focused row alone
+  CtrlSpace,        // toggles the focused row; selected, it becomes the mark
+  CtrlA,            // every row (the program's own key)
+  Character,        // a typed character: no type-ahead, nothing changes
+};
+
+enum class Place { Row, Empty, Key };
+
+struct GestureInfo {
+  Gesture gesture;
+  const char* name;
+  Place place;
+};
+
+inline constexpr GestureInfo kGestures[] = {
+    {Gesture::Click, "click", Place::Row},
+    {Gesture::CtrlClick, "Ctrl+click", Place::Row},
+    {Gesture::ShiftClick, "Shift+click", Place::Row},
+    {Gesture::CtrlShiftClick, "Ctrl+Shift+click", Place::Row},
+    {Gesture::ClickEmpty, "click on empty space", Place::Empty},
+    {Gesture::RightClick, "right click", Place::Row},
+    {Gesture::RightClickEmpty, "right click on empty space", Place::Empty},
+    {Gesture::DoubleClick, "double click", Place::Row},
+    {Gesture::DragFromRow, "drag from a row", Place::Row},
+    {Gesture::DragFromEmpty, "drag from empty space", Place::Empty},
+    {Gesture::Up, "Up", Place::Key},
+    {Gesture::Down, "Down", Place::Key},
+    {Gesture::Home, "Home", Place::Key},
+    {Gesture::End, "End", Place::Key},
+    {Gesture::PageUp, "PgUp", Place::Key},
+    {Gesture::PageDown, "PgDn", Place::Key},
+    {Gesture::CtrlUp, "Ctrl+Up", Place::Key},
+    {Gesture::CtrlDown, "Ctrl+Down", Place::Key},
+    {Gesture::ShiftUp, "Shift+Up", Place::Key},
+    {Gesture::ShiftDown, "Shift+Down", Place::Key},
+    {Gesture::ShiftHome, "Shift+Home", Place::Key},
+    {Gesture::ShiftEnd, "Shift+End", Place::Key},
+    {Gesture::ShiftPageUp, "Shift+PgUp", Place::Key},
+    {Gesture::ShiftPageDown, "Shift+PgDn", Place::Key},
+    {Gesture::Space, "Space", Place::Key},
+    {Gesture::CtrlSpace, "Ctrl+Space", Place::Key},
+    {Gesture::CtrlA, "Ctrl+A", Place::Key},
+    {Gesture::Character, "typed character", Place::Key},
+};
+
+// The view's geometry, a fact of the platform rather than of the selection:
+// the first row in view and how many whole rows the list shows.
+struct Page {
+  int top = 0;
+  int rows = 1;
+};
+
+// Wine's list view departs from Windows' in one gesture, and the walk allows
+// the departure only in the form Wine gives it:
+// Ctrl+Shift+click. Windows adds the rows from the mark to the clicked row
+// and keeps the mark. Wine (comctl32 listview.c, LISTVIEW_LButtonDown) moves
+// the mark to the clicked row, and remembers for the whole process whether
+// the last Ctrl+click in any list selected its row: when it deselected, Wine
+// adds the clicked row alone.
+struct WineCtrlShiftClick {
+  bool lastCtrlClickSelected = true;
+};
+
 class Model {
  public:
   const std::vector<Row>& Rows() const { return rows_; }
   const std::vector<bool>& Selected() const { return selected_; }
-  std::vector<int> SelectedRows() const {
-    std::vector<int> rows;
-    for (std::size_t i = 0; i < selected_.size(); ++i)
-      if (selected_[i]) rows.push_back(static_cast<int>(i));
-    return rows;
-  }
+  std::vector<Run> SelectedRuns() const { return RunsOf(selected_); }
   std::size_t SelectedCount() const {
     return static_cast<std::size_t>(std::count(selected_.begin(), selected_.end(), true));
   }
+  int Mark() const { return mark_; }
+  int Focus() const { return focus_; }
   std::string Count() const { return CountText(rows_.size()); }
   std::string Text() const { return HostsText(rows_); }
 
-  // Import and reading the hosts file: the file's rows, none selected.
+  // Import and reading the hosts file: the file's rows, none selected, and
+  // the list view keeps no mark and no focus that would name other rows.
   void Replace(std::vector<Row> rows) {
     rows_ = std::move(rows);
     selected_.assign(rows_.size(), false);
+    mark_ = focus_ = -1;
   }
   // Merge and add: new rows go to the end, unselected; the others keep
-  // their order and selection.
+  // their order and selection, the list view its mark and focus.
   void Append(const std::vector<Row>& rows) {
     rows_.insert(rows_.end(), rows.begin(), rows.end());
     selected_.resize(rows_.size(), false);
   }
-  // What the user's gestures in the list left selected.
-  void SetSelection(const std::vector<int>& rows) {
-    selected_.assign(rows_.size(), false);
-    for (const int row : rows) selected_.at(static_cast<std::size_t>(row)) = true;
-  }
 
+  // The selection commands change the selection alone: the list view keeps
+  // its mark and focused row.
   void SelectAll() { selected_.assign(rows_.size(), true); }
   void SelectNone() { selected_.assign(rows_.size(), false); }
   void Invert() { selected_.flip(); }
@@ -179,136 +296,137 @@ class Model {
     }
   }
 
+  // What a gesture leaves, by the platform's rules, from the model's own
+  // selection, mark and focus. `row` is the row a mouse gesture starts on
+  // (for a drag from empty space: the row it ends in); `page` the view as
+  // the key found it; `wine` set when Wine's control departs as described.
+  void Apply(Gesture gesture, int row, Page page, const WineCtrlShiftClick* wine) {
+    const int count = static_cast<int>(rows_.size());
+    switch (gesture) {
+      case Gesture::Click:
+      case Gesture::DoubleClick:
+        return SelectAlone(row);
+      case Gesture::CtrlClick:
+        Toggle(row);
+        focus_ = mark_ = row;
+        return;
+      case Gesture::ShiftClick:
+        return SelectFromMark(row);
+      case Gesture::CtrlShiftClick:
+        if (wine != nullptr) {
+          if (wine->lastCtrlClickSelected) AddRange(mark_ == -1 ? row : mark_, row);
+          if (!wine->lastCtrlClickSelected) AddRange(row, row);
+          focus_ = mark_ = row;
+          return;
+        }
+        if (mark_ == -1) mark_ = row;
+        AddRange(mark_, row);
+        return MoveFocus(row);
+      case Gesture::ClickEmpty:
+      case Gesture::RightClickEmpty:
+        return SelectNone();
+      case Gesture::RightClick:
+        MoveFocus(row);
+        if (!selected_[static_cast<std::size_t>(row)]) SelectAlone(row);
+        return;
+      case Gesture::DragFromRow:
+        if (!selected_[static_cast<std::size_t>(row)]) return SelectAlone(row);
+        return MoveFocus(row);
+      case Gesture::DragFromEmpty:
+        SelectNone();
+        return AddRange(row, count - 1);
+      case Gesture::CtrlA:
+        return SelectAll();
+      case Gesture::Character:
+        return;
+      default:
+        break;
+    }
+    // The keys: the row each reaches from the focused one.
+    int to = -1;
+    switch (gesture) {
+      case Gesture::Up:
+      case Gesture::CtrlUp:
+      case Gesture::ShiftUp:
+        to = focus_ > 0 ? focus_ - 1 : -1;
+        break;
+      case Gesture::Down:
+      case Gesture::CtrlDown:
+      case Gesture::ShiftDown:
+        to = focus_ + 1 < count ? focus_ + 1 : -1;
+        break;
+      case Gesture::Home:
+      case Gesture::ShiftHome:
+        to = 0;
+        break;
+      case Gesture::End:
+      case Gesture::ShiftEnd:
+        to = count - 1;
+        break;
+      case Gesture::PageUp:
+      case Gesture::ShiftPageUp:
+        to = std::max(focus_ == page.top ? page.top - page.rows + 1 : page.top, 0);
+        break;
+      case Gesture::PageDown:
+      case Gesture::ShiftPageDown: {
+        const int bottom = page.top + page.rows - 1;
+        to = std::min(focus_ == bottom ? focus_ + page.rows - 1 : bottom, count - 1);
+        break;
+      }
+      default:  // Space, Ctrl+Space
+        to = focus_;
+        break;
+    }
+    const bool space = gesture == Gesture::Space || gesture == Gesture::CtrlSpace;
+    if (to < 0 || to >= count || (to == focus_ && !space)) return;
+    switch (gesture) {
+      case Gesture::CtrlUp:
+      case Gesture::CtrlDown:
+        return MoveFocus(to);
+      case Gesture::CtrlSpace:
+        Toggle(to);
+        if (selected_[static_cast<std::size_t>(to)]) mark_ = to;
+        return;
+      case Gesture::ShiftUp:
+      case Gesture::ShiftDown:
+      case Gesture::ShiftHome:
+      case Gesture::ShiftEnd:
+      case Gesture::ShiftPageUp:
+      case Gesture::ShiftPageDown:
+        return SelectFromMark(to);
+      default:
+        return SelectAlone(to);
+    }
+  }
+
  private:
+  void SelectAlone(int row) {
+    SelectNone();
+    selected_[static_cast<std::size_t>(row)] = true;
+    focus_ = mark_ = row;
+  }
+  // A control without a mark takes the first row that gets the focus as one.
+  void MoveFocus(int row) {
+    if (focus_ == -1 && mark_ == -1) mark_ = row;
+    focus_ = row;
+  }
+  void SelectFromMark(int row) {
+    if (mark_ == -1) mark_ = row;
+    SelectNone();
+    AddRange(mark_, row);
+    MoveFocus(row);
+  }
+  void AddRange(int from, int to) {
+    if (from > to) std::swap(from, to);
+    for (int i = std::max(from, 0); i <= to && i < static_cast<int>(selected_.size()); ++i)
+      selected_[static_cast<std::size_t>(i)] = true;
+  }
+  void Toggle(int row) { selected_[static_cast<std::size_t>(row)] = !selected_[static_cast<std::size_t>(row)]; }
+
   std::vector<Row> rows_;
   std::vector<bool> selected_;
+  int mark_ = -1;
+  int focus_ = -1;
 };
-
-// The list view's own gestures, as the report list view of Windows handles
-// them. The control keeps a selection mark (the anchor that Shift extends
-// from, -1 when it has none) and a focused row (-1 when none); the model
-// takes both from the control before the gesture and says which rows the
-// gesture leaves selected, or nothing where it does not pin that down here.
-enum class Gesture {
-  Click,           // selects the row alone; it becomes mark and focus
-  CtrlClick,       // toggles the row; mark and focus
-  ShiftClick,      // selects mark..row alone (the row alone without a mark)
-  CtrlShiftClick,  // adds mark..row (the row without a mark) to the selection
-  ClickEmpty,      // a click below the rows deselects every row
-  Up,              // the row above the focus alone; Down likewise below. A key
-                   // that cannot move the focus further changes nothing.
-  Down,
-  CtrlUp,          // moves the focus only
-  CtrlDown,
-  ShiftUp,         // mark..new focus alone
-  ShiftDown,
-  ShiftHome,
-  ShiftEnd,
-  ShiftPageUp,     // the new focus is the control's page arithmetic
-  ShiftPageDown,
-  Space,           // selects the focused row alone
-  CtrlSpace,       // toggles the focused row
-  CtrlA,           // selects every row
-};
-
-struct GestureInfo {
-  Gesture gesture;
-  const char* name;
-  bool takesRow;  // a mouse gesture on a row
-  // Wine's list view (8.0) does otherwise: its Ctrl+Shift+click changes the
-  // clicked row alone, as Ctrl+click does, without the range from the mark.
-  bool wineDeparts = false;
-};
-
-inline constexpr GestureInfo kGestures[] = {
-    {Gesture::Click, "click", true},
-    {Gesture::CtrlClick, "Ctrl+click", true},
-    {Gesture::ShiftClick, "Shift+click", true},
-    {Gesture::CtrlShiftClick, "Ctrl+Shift+click", true, true},
-    {Gesture::ClickEmpty, "click on empty space", false},
-    {Gesture::Up, "Up", false},
-    {Gesture::Down, "Down", false},
-    {Gesture::CtrlUp, "Ctrl+Up", false},
-    {Gesture::CtrlDown, "Ctrl+Down", false},
-    {Gesture::ShiftUp, "Shift+Up", false},
-    {Gesture::ShiftDown, "Shift+Down", false},
-    {Gesture::ShiftHome, "Shift+Home", false},
-    {Gesture::ShiftEnd, "Shift+End", false},
-    {Gesture::ShiftPageUp, "Shift+PgUp", false},
-    {Gesture::ShiftPageDown, "Shift+PgDn", false},
-    {Gesture::Space, "Space", false},
-    {Gesture::CtrlSpace, "Ctrl+Space", false},
-    {Gesture::CtrlA, "Ctrl+A", false},
-};
-
-struct ListMarks {
-  int mark = -1;
-  int focus = -1;
-};
-
-// `row` is the clicked row; `focusAfter` the focused row the control reports
-// after the gesture (for the keys that move it).
-inline std::optional<std::vector<bool>> PredictGesture(const std::vector<bool>& before, ListMarks marks,
-                                                       Gesture gesture, int row, int focusAfter) {
-  const int count = static_cast<int>(before.size());
-  std::vector<bool> none(before.size(), false);
-  const auto range = [&](std::vector<bool> base, int from, int to) {
-    if (from > to) std::swap(from, to);
-    for (int i = std::max(from, 0); i <= to && i < count; ++i) base[static_cast<std::size_t>(i)] = true;
-    return base;
-  };
-  const auto single = [&](int at) { return range(none, at, at); };
-  const bool hasFocus = marks.focus >= 0 && marks.focus < count;
-  const bool hasMark = marks.mark >= 0 && marks.mark < count;
-  switch (gesture) {
-    case Gesture::Click:
-      return single(row);
-    case Gesture::CtrlClick: {
-      std::vector<bool> after = before;
-      after[static_cast<std::size_t>(row)] = !after[static_cast<std::size_t>(row)];
-      return after;
-    }
-    case Gesture::ShiftClick:
-      return range(none, hasMark ? marks.mark : row, row);
-    case Gesture::CtrlShiftClick:
-      return range(before, hasMark ? marks.mark : row, row);
-    case Gesture::ClickEmpty:
-      return none;
-    case Gesture::Up:
-    case Gesture::Down:
-    case Gesture::ShiftUp:
-    case Gesture::ShiftDown:
-    case Gesture::ShiftHome:
-    case Gesture::ShiftEnd:
-    case Gesture::ShiftPageUp:
-    case Gesture::ShiftPageDown: {
-      if (!hasFocus) return std::nullopt;
-      int to = focusAfter;  // the page keys: as far as the control pages
-      if (gesture == Gesture::Up || gesture == Gesture::ShiftUp) to = std::max(marks.focus - 1, 0);
-      if (gesture == Gesture::Down || gesture == Gesture::ShiftDown) to = std::min(marks.focus + 1, count - 1);
-      if (gesture == Gesture::ShiftHome) to = 0;
-      if (gesture == Gesture::ShiftEnd) to = count - 1;
-      if (to == marks.focus) return before;  // at the edge the key does nothing
-      if (gesture == Gesture::Up || gesture == Gesture::Down) return single(to);
-      if (!hasMark) return std::nullopt;
-      return range(none, marks.mark, to);
-    }
-    case Gesture::CtrlUp:
-    case Gesture::CtrlDown:
-      return before;
-    case Gesture::Space:
-      if (!hasFocus) return std::nullopt;
-      return single(marks.focus);
-    case Gesture::CtrlSpace: {
-      if (!hasFocus) return std::nullopt;
-      std::vector<bool> after = before;
-      after[static_cast<std::size_t>(marks.focus)] = !after[static_cast<std::size_t>(marks.focus)];
-      return after;
-    }
-    case Gesture::CtrlA:
-      return std::vector<bool>(before.size(), true);
-  }
-  return std::nullopt;
-}
 
 }  // namespace vantrel::win32::testing::walk

@@ -5,31 +5,33 @@
 // model of what the window must hold (main_window_walk_model.h).
 //
 // After every step: the count label, the list view's item count, the entry
-// list's rows, the rows the list view shows selected, the entry list's
-// selected flags and the message boxes shown must all agree with the model.
-// After each command that changes rows, a real export (save dialog
-// answered) must write exactly the model's text.
+// list's rows, the rows the list view shows selected, its selection mark and
+// focused row, the entry list's selected flags and the message boxes shown
+// must all agree with the model. After each command that changes rows, a
+// real export (save dialog answered) must write exactly the model's text.
 //
-// Whose word counts for a gesture. What the user sees selected is what the
-// list view control itself holds; a gesture is the control's business, and
-// the program must only follow it. So after a gesture:
-//   1. the entry list's flags must equal the control's selection, whatever
-//      the control did or did not notify (a drift here is a fault of the
-//      program, the one this walk was written to catch);
-//   2. the control's selection must equal what the Windows list view does
-//      for that gesture (PredictGesture), from the selection mark and the
-//      focused row the control reported just before it. Where this model
-//      leaves the outcome open (no focus, or no mark for a Shift key) it
-//      checks nothing, and where Wine's control is known to depart from
-//      Windows' (kGestures says which) neither;
-//   3. the model then takes the control's selection as the user's.
-// Commands are the program's business: their rows and flags come from the
-// model alone, and the control must show them.
+// The model predicts every step, gestures included: it keeps its own
+// selection, mark and focus and applies to them the rule of the platform's
+// report list view for the gesture (Model::Apply), and never takes anything
+// from the control. So a gesture that the control handles otherwise than the
+// platform, and a program whose flags drift from what the control shows,
+// both show as a difference at the step that caused them. Where Wine's
+// control departs from Windows' it is named in the model
+// (WineCtrlShiftClick), and only that form of departure passes under Wine.
+// Keys and typed characters arrive as the keyboard delivers them (posted key
+// messages, WM_CHAR made by TranslateMessage); a typed character changes
+// nothing, as the list has no type-ahead.
+//
+// A walk long enough spends a few steps on a list of more than a hundred
+// thousand rows with more than 64 of them selected, the view's large-list
+// ways; the checks there cost a message per run of selected rows.
 //
 // Rows that replace the list (import, reading the hosts file, editing with
 // OK, a duplicate removal that rebuilt the list) and the removal of selected
 // rows leave the control no selection mark and no focused row, so that a
-// Shift+click on the rows starts afresh; appending rows keeps both.
+// Shift+click on the rows starts afresh; appending rows and the selection
+// commands keep both, and the selection commands keep the list scrolled
+// where it was.
 //
 // A failure prints the seed, the step, every step so far and the first
 // difference. Replay one seed with
@@ -37,7 +39,7 @@
 //   wine_tests --gtest_filter=MainWindowWalk.*
 // The same variables run more and longer walks; without them the test runs
 // a few short ones (fewer on the i686 edition, which Wine may run through an
-// emulator).
+// emulator). At its end the test prints how often it made each gesture.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -47,6 +49,8 @@
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -67,6 +71,7 @@ using walk::Gesture;
 using walk::GridRow;
 using walk::Message;
 using walk::Model;
+using walk::Place;
 using walk::Row;
 
 int Setting(const char* name, int fallback) {
@@ -81,8 +86,8 @@ constexpr bool kWide = sizeof(void*) == 8;
 constexpr int kDefaultSeeds = kWide ? 3 : 2;
 constexpr int kDefaultSteps = kWide ? 40 : 15;
 
-// Where Wine's list view departs from Windows' for a gesture, the walk holds
-// the program to the control alone.
+// Where Wine's list view departs from Windows' for a gesture, the model takes
+// Wine's form of it.
 const bool kUnderWine = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
 
 // Deterministic on every edition: the engine is fixed by the standard and the
@@ -145,6 +150,42 @@ std::string NewHostsText(Random& random) {
   return text;
 }
 
+// A list of more than a hundred thousand rows: "10.0.0.1 h<i>".
+std::string LargeHostsText(int rows) {
+  std::string text;
+  text.reserve(static_cast<std::size_t>(rows) * 18);
+  for (int i = 0; i < rows; ++i) text += "10.0.0.1 h" + std::to_string(i) + "\r\n";
+  return text;
+}
+constexpr int kLargeRows = 100000;
+constexpr int kLargeSteps = 8;  // on the large list, its import and the way back included
+
+// Whether the control's selected rows are exactly `runs`: its selected count,
+// and the next selected row after each run's predecessor. No row outside the
+// runs is then selected, each run's first row is, and the count leaves no
+// room for an unselected row inside a run. A message a run, not a row.
+bool ControlSelects(HWND list, std::size_t count, const std::vector<walk::Run>& runs) {
+  if (static_cast<std::size_t>(ListView_GetSelectedCount(list)) != count) return false;
+  int after = -1;
+  for (const walk::Run& run : runs) {
+    if (ListView_GetNextItem(list, after, LVNI_SELECTED) != run.first) return false;
+    after = run.last;
+  }
+  return ListView_GetNextItem(list, after, LVNI_SELECTED) == -1;
+}
+
+std::vector<walk::Run> RunsOfRows(const std::vector<int>& rows) {
+  std::vector<walk::Run> runs;
+  for (const int row : rows) {
+    if (!runs.empty() && runs.back().last == row - 1) {
+      runs.back().last = row;
+    } else {
+      runs.push_back({row, row});
+    }
+  }
+  return runs;
+}
+
 class MainWindowWalk : public HostsFileEndToEndTest {
  protected:
   void TearDown() override {
@@ -153,7 +194,8 @@ class MainWindowWalk : public HostsFileEndToEndTest {
   }
 
   // One walk from a freshly started program; false when it found a difference.
-  bool Walk(std::uint32_t seed, int steps);
+  // With `large`, a walk of 30 steps or more visits the large list once.
+  bool Walk(std::uint32_t seed, int steps, bool large);
 
  protected:
   // --- the window ---
@@ -161,16 +203,21 @@ class MainWindowWalk : public HostsFileEndToEndTest {
   void ClickPanel(ItemHandler command);
   void ClickList(POINT point, bool control, bool shift);
   void PressKeyInList(WORD key, bool control, bool shift);
-  std::vector<int> ControlSelection() { return ListViewSelection(List()); }
-  std::vector<int> ProgramSelection() { return SelectedFlags(form().Entries()); }
-  walk::ListMarks Marks();
+  void TypeInList(char character);
+  std::vector<walk::Run> ProgramRuns();
+  walk::Page PageNow();
+  int RowHeight();
+  POINT RowPoint(int row);
+  POINT BelowTheRows();
 
   // --- the steps; each returns its description ---
   std::string Step();
   std::string DoGesture();
-  std::string DoImportOrMerge(bool merge);
+  std::string DoImportOrMerge(bool merge, bool mayCancel = true);
+  std::string DoImportLarge();
+  std::string DoLargeStep();
   std::string DoExport();
-  std::string DoRemoveSelected();
+  std::string DoRemoveSelected(bool mayAnswerYes = true);
   std::string DoGrid(bool edit);
   std::string DoReadHostsFile();
   std::string DoWriteHostsFile();
@@ -190,24 +237,29 @@ class MainWindowWalk : public HostsFileEndToEndTest {
   std::function<void(Taddentriesfrm&)> gridScript_;
   std::vector<Message> expected_;  // the boxes the step must show
   bool rowsChanged_ = false;
-  bool anchorDropped_ = false;
   int step_ = 0;
+  int largeAt_ = 0;         // the step that imports the large list, 0 for none
+  int largeStepsLeft_ = 0;  // steps still to take on it
   std::string difference_;
+  // Wine's control remembers, for the whole process, whether the last
+  // Ctrl+click selected its row; unknown until the walk makes one.
+  std::optional<bool> wineCtrlClickSelected_;
+  std::map<std::string, int> tally_;  // the gestures made, across the walks
+  std::chrono::steady_clock::duration largeTime_{};  // the steps on the large list, their checks included
+  int largeSteps_ = 0;
 };
 
-std::string Describe(const std::vector<int>& rows) {
+// Rows as runs, "{0-3,7}"; a long selection by its first runs.
+std::string Describe(const std::vector<walk::Run>& runs) {
   std::ostringstream text;
   text << "{";
-  for (std::size_t i = 0; i < rows.size(); ++i) text << (i ? "," : "") << rows[i];
+  for (std::size_t i = 0; i < runs.size() && i < 16; ++i) {
+    text << (i ? "," : "") << runs[i].first;
+    if (runs[i].last != runs[i].first) text << "-" << runs[i].last;
+  }
+  if (runs.size() > 16) text << ",... (" << runs.size() << " runs)";
   text << "}";
   return text.str();
-}
-
-std::string Describe(const std::vector<bool>& flags) {
-  std::vector<int> rows;
-  for (std::size_t i = 0; i < flags.size(); ++i)
-    if (flags[i]) rows.push_back(static_cast<int>(i));
-  return Describe(rows);
 }
 
 std::string Describe(const std::vector<Message>& messages) {
@@ -240,44 +292,120 @@ void MainWindowWalk::PressKeyInList(WORD key, bool control, bool shift) {
   PressListKey(List(), key, control, shift);
 }
 
-walk::ListMarks MainWindowWalk::Marks() {
-  return {static_cast<int>(SendMessageA(List(), LVM_GETSELECTIONMARK, 0, 0)),
-          ListView_GetNextItem(List(), -1, LVNI_FOCUSED)};
+void MainWindowWalk::TypeInList(char character) {
+  SetForegroundWindow(window->Handle());
+  SetFocus(List());
+  TypeListCharacter(List(), character);
+}
+
+std::vector<walk::Run> MainWindowWalk::ProgramRuns() {
+  const EntryList& entries = form().Entries();
+  std::vector<bool> flags(entries.Count());
+  for (std::size_t i = 0; i < flags.size(); ++i) flags[i] = entries.IsSelected(i);
+  return walk::RunsOf(flags);
+}
+
+int MainWindowWalk::RowHeight() {
+  RECT item{};
+  item.left = LVIR_BOUNDS;
+  if (ListView_GetItemCount(List()) == 0 ||
+      !SendMessageA(List(), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item)))
+    return 0;
+  return item.bottom - item.top;
+}
+
+// The rows a page holds: the client area below the header over the height of
+// a row; and the first row in view.
+walk::Page MainWindowWalk::PageNow() {
+  RECT client{};
+  GetClientRect(List(), &client);
+  RECT header{};
+  GetWindowRect(ListView_GetHeader(List()), &header);
+  MapWindowPoints(nullptr, List(), reinterpret_cast<POINT*>(&header), 2);
+  const int height = RowHeight();
+  return {ListView_GetTopIndex(List()), height > 0 ? std::max<int>((client.bottom - header.bottom) / height, 1) : 1};
+}
+
+// A point on `row`, which the user scrolls into view first.
+POINT MainWindowWalk::RowPoint(int row) {
+  ListView_EnsureVisible(List(), row, FALSE);
+  RECT item{};
+  item.left = LVIR_BOUNDS;
+  SendMessageA(List(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item));
+  return {item.left + 30 + random_.Below(300), (item.top + item.bottom) / 2};
+}
+
+// Halfway between the last row and the bottom of a list whose rows all fit.
+POINT MainWindowWalk::BelowTheRows() {
+  RECT client{};
+  GetClientRect(List(), &client);
+  int below = client.top + 24;  // under the header of an empty list
+  if (const int count = ListView_GetItemCount(List()); count > 0) {
+    RECT last{};
+    last.left = LVIR_BOUNDS;
+    SendMessageA(List(), LVM_GETITEMRECT, count - 1, reinterpret_cast<LPARAM>(&last));
+    below = last.bottom;
+  }
+  return {40 + random_.Below(300), (below + client.bottom) / 2};
 }
 
 std::string MainWindowWalk::DoGesture() {
   const int count = static_cast<int>(model_.Rows().size());
-  const auto& info = walk::kGestures[random_.Below(static_cast<int>(std::size(walk::kGestures)))];
-  const int page = ListView_GetCountPerPage(List());
-  if ((info.takesRow && count == 0) || (info.gesture == Gesture::ClickEmpty && count >= page)) {
-    return DoGesture();  // no row to click, or no empty space in view
-  }
-  const walk::ListMarks before = Marks();
-  const std::vector<bool> selectedBefore = model_.Selected();
+  const walk::Page page = PageNow();
+  const walk::GestureInfo* info = &walk::kGestures[random_.Below(static_cast<int>(std::size(walk::kGestures)))];
+  // Empty space shows below the rows only when they all fit; a drag from it
+  // ends in a row.
+  if ((info->place == Place::Row && count == 0) || (info->place == Place::Empty && count >= page.rows) ||
+      (info->gesture == Gesture::DragFromEmpty && count == 0))
+    return DoGesture();
+  // Until the walk has made a Ctrl+click, what Wine remembers of the last
+  // one is not known.
+  if (info->gesture == Gesture::CtrlShiftClick && kUnderWine && !wineCtrlClickSelected_)
+    info = &walk::kGestures[1];
+  const int markBefore = model_.Mark();
+  std::string name = info->name;
   int row = -1;
-  std::string name = info.name;
-  if (info.takesRow) {
+  if (info->place == Place::Row) {
     row = random_.Below(count);
-    ListView_EnsureVisible(List(), row, FALSE);  // the user scrolls to it
-    RECT item{};
-    item.left = LVIR_BOUNDS;
-    SendMessageA(List(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item));
-    const bool control = info.gesture == Gesture::CtrlClick || info.gesture == Gesture::CtrlShiftClick;
-    const bool shift = info.gesture == Gesture::ShiftClick || info.gesture == Gesture::CtrlShiftClick;
-    ClickList({item.left + 30 + random_.Below(300), (item.top + item.bottom) / 2}, control, shift);
-    name += " row " + std::to_string(row);
-  } else if (info.gesture == Gesture::ClickEmpty) {
-    RECT client{};
-    GetClientRect(List(), &client);
-    int below = client.top + 24;  // under the header of an empty list
-    if (count > 0) {
-      ListView_EnsureVisible(List(), count - 1, FALSE);
-      RECT last{};
-      last.left = LVIR_BOUNDS;
-      SendMessageA(List(), LVM_GETITEMRECT, count - 1, reinterpret_cast<LPARAM>(&last));
-      below = last.bottom;
+    const POINT point = RowPoint(row);
+    switch (info->gesture) {
+      case Gesture::RightClick:
+        RightClickListAt(List(), point);
+        break;
+      case Gesture::DoubleClick:
+        DoubleClickListAt(List(), point);
+        break;
+      case Gesture::DragFromRow: {
+        // Three rows up or down, whichever stays in the list's client area.
+        RECT client{};
+        GetClientRect(List(), &client);
+        const int distance = 3 * RowHeight();
+        const POINT to{point.x + 20, point.y + distance < client.bottom ? point.y + distance : point.y - distance};
+        DragInList(List(), point, to);
+        break;
+      }
+      default:
+        ClickList(point, info->gesture == Gesture::CtrlClick || info->gesture == Gesture::CtrlShiftClick,
+                  info->gesture == Gesture::ShiftClick || info->gesture == Gesture::CtrlShiftClick);
+        break;
     }
-    ClickList({40 + random_.Below(300), (below + client.bottom) / 2}, false, false);
+    name += " row " + std::to_string(row);
+  } else if (info->place == Place::Empty) {
+    const POINT below = BelowTheRows();
+    if (info->gesture == Gesture::DragFromEmpty) {
+      row = random_.Below(count);
+      DragInList(List(), below, RowPoint(row));
+      name += " to row " + std::to_string(row);
+    } else if (info->gesture == Gesture::RightClickEmpty) {
+      RightClickListAt(List(), below);
+    } else {
+      ClickList(below, false, false);
+    }
+  } else if (info->gesture == Gesture::Character) {
+    static const std::string kCharacters = "aZq7.-H";  // letters with and without Shift, a digit, signs
+    const char typed = kCharacters[static_cast<std::size_t>(random_.Below(static_cast<int>(kCharacters.size())))];
+    TypeInList(typed);
+    name = std::string("typed '") + typed + "'";
   } else {
     struct Keys {
       Gesture gesture;
@@ -285,40 +413,49 @@ std::string MainWindowWalk::DoGesture() {
       bool control, shift;
     };
     static constexpr Keys kKeys[] = {
-        {Gesture::Up, VK_UP, false, false},          {Gesture::Down, VK_DOWN, false, false},
-        {Gesture::CtrlUp, VK_UP, true, false},       {Gesture::CtrlDown, VK_DOWN, true, false},
-        {Gesture::ShiftUp, VK_UP, false, true},      {Gesture::ShiftDown, VK_DOWN, false, true},
-        {Gesture::ShiftHome, VK_HOME, false, true},  {Gesture::ShiftEnd, VK_END, false, true},
-        {Gesture::ShiftPageUp, VK_PRIOR, false, true}, {Gesture::ShiftPageDown, VK_NEXT, false, true},
-        {Gesture::Space, VK_SPACE, false, false},    {Gesture::CtrlSpace, VK_SPACE, true, false},
+        {Gesture::Up, VK_UP, false, false},
+        {Gesture::Down, VK_DOWN, false, false},
+        {Gesture::Home, VK_HOME, false, false},
+        {Gesture::End, VK_END, false, false},
+        {Gesture::PageUp, VK_PRIOR, false, false},
+        {Gesture::PageDown, VK_NEXT, false, false},
+        {Gesture::CtrlUp, VK_UP, true, false},
+        {Gesture::CtrlDown, VK_DOWN, true, false},
+        {Gesture::ShiftUp, VK_UP, false, true},
+        {Gesture::ShiftDown, VK_DOWN, false, true},
+        {Gesture::ShiftHome, VK_HOME, false, true},
+        {Gesture::ShiftEnd, VK_END, false, true},
+        {Gesture::ShiftPageUp, VK_PRIOR, false, true},
+        {Gesture::ShiftPageDown, VK_NEXT, false, true},
+        {Gesture::Space, VK_SPACE, false, false},
+        {Gesture::CtrlSpace, VK_SPACE, true, false},
         {Gesture::CtrlA, 'A', true, false},
     };
     for (const Keys& keys : kKeys)
-      if (keys.gesture == info.gesture) PressKeyInList(keys.key, keys.control, keys.shift);
+      if (keys.gesture == info->gesture) PressKeyInList(keys.key, keys.control, keys.shift);
   }
-  name += " (mark " + std::to_string(before.mark) + ", focus " + std::to_string(before.focus) + ")";
+  name += " (mark " + std::to_string(markBefore) + ", focus " + std::to_string(model_.Focus()) + ")";
 
-  const std::vector<int> shown = ControlSelection();
-  const std::vector<int> flags = ProgramSelection();
-  if (flags != shown) {
-    Differ("after " + name + " the list view shows " + Describe(shown) +
-           " selected but the entry list's flags are " + Describe(flags));
-    return name;
+  std::string kind = info->name;
+  if (info->gesture == Gesture::ShiftClick && markBefore == -1) kind += " without a mark";
+  std::optional<walk::WineCtrlShiftClick> wine;
+  if (info->gesture == Gesture::CtrlShiftClick && kUnderWine) {
+    wine = walk::WineCtrlShiftClick{*wineCtrlClickSelected_};
+    if (!wine->lastCtrlClickSelected) kind += " after a Ctrl+click that deselected";
   }
-  const auto predicted = walk::PredictGesture(selectedBefore, before, info.gesture, row, Marks().focus);
-  model_.SetSelection(shown);
-  if (predicted && !(info.wineDeparts && kUnderWine) && *predicted != model_.Selected()) {
-    Differ("after " + name + " the list view shows " + Describe(shown) + " selected, where a list view selects " +
-           Describe(*predicted));
-  }
+  if (model_.Rows().size() > 100000) kind += " (large list)";
+  ++tally_[kind];
+
+  model_.Apply(info->gesture, row, page, wine ? &*wine : nullptr);
+  if (info->gesture == Gesture::CtrlClick) wineCtrlClickSelected_ = model_.Selected()[static_cast<std::size_t>(row)];
   return name;
 }
 
-std::string MainWindowWalk::DoImportOrMerge(bool merge) {
+std::string MainWindowWalk::DoImportOrMerge(bool merge, bool mayCancel) {
   const std::string path = folder + "\\walk-" + std::to_string(step_) + ".txt";
   const std::string text = NewHostsText(random_);
   WriteBytes(path, text);
-  const bool cancel = random_.Chance(10);
+  const bool cancel = random_.Chance(10) && mayCancel;
   dialogs_.answers = {cancel ? std::string() : path};
   ClickPanel(merge ? &TForm1::MergeHostsFile : &TForm1::ImportHostfile);
   std::string name = std::string(merge ? "merge" : "import") + " " + (cancel ? "cancelled" : path);
@@ -328,7 +465,6 @@ std::string MainWindowWalk::DoImportOrMerge(bool merge) {
       model_.Append(rows);
     } else {
       model_.Replace(rows);
-      anchorDropped_ = true;
     }
     rowsChanged_ = true;
     name += " (" + std::to_string(rows.size()) + " rows)";
@@ -336,6 +472,37 @@ std::string MainWindowWalk::DoImportOrMerge(bool merge) {
   if (!dialogs_.titles.empty() && dialogs_.titles.back() != (merge ? "Merge Entries from..." : "Import Hosts File..."))
     Differ("the open dialog's title is " + dialogs_.titles.back());
   return name;
+}
+
+std::string MainWindowWalk::DoImportLarge() {
+  const std::string path = folder + "\\walk-large.txt";
+  const std::string text = LargeHostsText(kLargeRows + 1 + random_.Below(5000));
+  WriteBytes(path, text);
+  dialogs_.answers = {path};
+  ClickPanel(&TForm1::ImportHostfile);
+  model_.Replace(walk::ParseHostsText(text));
+  rowsChanged_ = true;
+  largeStepsLeft_ = kLargeSteps - 1;
+  return "import " + path + " (" + std::to_string(model_.Rows().size()) + " rows)";
+}
+
+// On the large list: the selection commands and gestures, the first step
+// selecting every row; the last one imports a short list again.
+std::string MainWindowWalk::DoLargeStep() {
+  --largeStepsLeft_;
+  if (largeStepsLeft_ == 0) return DoImportOrMerge(false, false);
+  if (largeStepsLeft_ == kLargeSteps - 2) {
+    return random_.Chance(50) ? DoListCommand(&TForm1::btnselallClick, "select all", &Model::SelectAll)
+                              : DoListCommand(&TForm1::btninvertClick, "invert the selection", &Model::Invert);
+  }
+  switch (random_.Below(6)) {
+    case 0:
+      return DoListCommand(&TForm1::btninvertClick, "invert the selection", &Model::Invert);
+    case 1:
+      return DoRemoveSelected(false);  // the question, and the large list stays
+    default:
+      return DoGesture();
+  }
 }
 
 std::string MainWindowWalk::DoExport() {
@@ -350,21 +517,26 @@ std::string MainWindowWalk::DoExport() {
   return "export";
 }
 
+// The selection commands leave the list scrolled where it was.
 std::string MainWindowWalk::DoListCommand(ItemHandler command, const char* name,
                                           void (Model::*change)()) {
+  const int top = ListView_GetTopIndex(List());
   ClickPanel(command);
   (model_.*change)();
+  if (ListView_GetTopIndex(List()) != top)
+    Differ(std::string(name) + " scrolled the list from row " + std::to_string(top) + " to row " +
+           std::to_string(ListView_GetTopIndex(List())));
   return name;
 }
 
-std::string MainWindowWalk::DoRemoveSelected() {
-  const bool yes = random_.Chance(70);
+std::string MainWindowWalk::DoRemoveSelected(bool mayAnswerYes) {
+  const bool yes = random_.Chance(70) && mayAnswerYes;
   ui->confirmAnswers = {yes};
   const std::size_t before = model_.Rows().size();
   ClickPanel(&TForm1::btnremoveClick);
   for (const Message& m : model_.RemoveSelected(yes)) expected_.push_back(m);
   ui->confirmAnswers.clear();
-  rowsChanged_ = anchorDropped_ = model_.Rows().size() != before;
+  rowsChanged_ = model_.Rows().size() != before;
   return std::string("remove selected, answering ") + (yes ? "Yes" : "No");
 }
 
@@ -464,7 +636,6 @@ std::string MainWindowWalk::DoGrid(bool edit) {
   if (close < 2) {
     model_.AcceptGrid(grid, edit);
     rowsChanged_ = true;
-    anchorDropped_ = edit;
   }
   return name;
 }
@@ -472,7 +643,7 @@ std::string MainWindowWalk::DoGrid(bool edit) {
 std::string MainWindowWalk::DoReadHostsFile() {
   ClickPanel(&TForm1::ReadWindowsHostsFile);
   model_.Replace(walk::ParseHostsText(hostsText_));
-  rowsChanged_ = anchorDropped_ = true;
+  rowsChanged_ = true;
   return "read the hosts file";
 }
 
@@ -491,6 +662,8 @@ std::string MainWindowWalk::DoWriteHostsFile() {
 }
 
 std::string MainWindowWalk::Step() {
+  if (step_ == largeAt_) return DoImportLarge();
+  if (largeStepsLeft_ > 0) return DoLargeStep();
   const std::size_t rows = model_.Rows().size();
   // Gestures half the time once there are rows; long lists are imported over.
   if (rows > 0 && random_.Chance(50)) return DoGesture();
@@ -516,7 +689,7 @@ std::string MainWindowWalk::Step() {
       ClickPanel(&TForm1::RemoveDoubleEntries);
       const std::size_t before = model_.Rows().size();
       for (const Message& m : model_.RemoveDoubles()) expected_.push_back(m);
-      rowsChanged_ = anchorDropped_ = model_.Rows().size() != before;
+      rowsChanged_ = model_.Rows().size() != before;
       return "remove double entries";
     }
     case 11:
@@ -543,25 +716,26 @@ std::string MainWindowWalk::Compare() {
   if (entries.Count() != rows.size())
     return "the entry list has " + std::to_string(entries.Count()) + " rows, not " + std::to_string(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const Row row{std::string(entries.TargetIP(i)), std::string(entries.SourceDomain(i))};
-    if (row != rows[i])
-      return "row " + std::to_string(i) + " is " + row.ip + " " + row.domain + ", not " + rows[i].ip + " " + rows[i].domain;
+    if (entries.TargetIP(i) != rows[i].ip || entries.SourceDomain(i) != rows[i].domain)
+      return "row " + std::to_string(i) + " is " + std::string(entries.TargetIP(i)) + " " +
+             std::string(entries.SourceDomain(i)) + ", not " + rows[i].ip + " " + rows[i].domain;
   }
-  if (ControlSelection() != model_.SelectedRows())
-    return "the list view shows " + Describe(ControlSelection()) + " selected, not " + Describe(model_.SelectedRows());
-  if (ProgramSelection() != model_.SelectedRows())
-    return "the entry list's flags are " + Describe(ProgramSelection()) + ", not " + Describe(model_.SelectedRows());
+  const std::vector<walk::Run> runs = model_.SelectedRuns();
+  if (!ControlSelects(List(), model_.SelectedCount(), runs))
+    return "the list view shows " + Describe(RunsOfRows(ListViewSelection(List()))) + " selected, not " +
+           Describe(runs);
+  if (const std::vector<walk::Run> flags = ProgramRuns(); flags != runs)
+    return "the entry list's flags are " + Describe(flags) + ", not " + Describe(runs);
+  const int mark = ListView_GetSelectionMark(List());
+  const int focus = ListView_GetNextItem(List(), -1, LVNI_FOCUSED);
+  if (mark != model_.Mark() || focus != model_.Focus())
+    return "the list view's selection mark is " + std::to_string(mark) + " and its focused row " +
+           std::to_string(focus) + ", not " + std::to_string(model_.Mark()) + " and " + std::to_string(model_.Focus());
   std::vector<Message> shown;
   for (const auto& m : ui->messages) shown.push_back({m.kind, m.text});
   if (shown != expected_) return "the message boxes were " + Describe(shown) + ", not " + Describe(expected_);
   if (!dialogs_.answers.empty()) return "a file dialog that should have shown did not";
   if (ui->Busy()) return "the busy cursor is still on";
-  if (anchorDropped_) {
-    const walk::ListMarks marks = Marks();
-    if (marks.mark != -1 || marks.focus != -1)
-      return "after new or removed rows the list view keeps selection mark " + std::to_string(marks.mark) +
-             " and focus " + std::to_string(marks.focus);
-  }
   return "";
 }
 
@@ -583,7 +757,7 @@ std::string MainWindowWalk::CompareExport() {
   return "";
 }
 
-bool MainWindowWalk::Walk(std::uint32_t seed, int steps) {
+bool MainWindowWalk::Walk(std::uint32_t seed, int steps, bool large) {
   random_ = Random(seed);
   model_ = Model();
   hostsText_ = NewHostsText(random_);
@@ -596,22 +770,35 @@ bool MainWindowWalk::Walk(std::uint32_t seed, int steps) {
       dialogs_.Answer(dialog);
     }
   });
+  largeAt_ = large && steps >= 30 ? 1 + random_.Below(steps - kLargeSteps) : 0;
+  largeStepsLeft_ = 0;
   std::vector<std::string> done;
   for (step_ = 1; step_ <= steps; ++step_) {
     ui->messages.clear();
     expected_.clear();
     difference_.clear();
-    rowsChanged_ = anchorDropped_ = false;
+    rowsChanged_ = false;
+    const bool large = model_.Rows().size() > 100000 || step_ == largeAt_;
+    const auto start = std::chrono::steady_clock::now();
     done.push_back(std::to_string(step_) + ": " + Step());
     if (difference_.empty()) Differ(Compare());
     if (difference_.empty() && rowsChanged_) Differ(CompareExport());
+    if (large) {
+      largeTime_ += std::chrono::steady_clock::now() - start;
+      ++largeSteps_;
+    }
+    if (model_.Rows().size() > 100000) {
+      ++tally_["steps ending on more than 100,000 rows"];
+      if (model_.SelectedCount() > 64) ++tally_["steps ending on more than 100,000 rows, over 64 selected"];
+    }
     if (!difference_.empty()) {
       std::ostringstream report;
       report << "The walk with seed " << seed << " differs from the model at step " << step_ << " of " << steps
              << ".\nSteps so far:\n";
       for (const std::string& line : done) report << "  " << line << "\n";
       report << "First difference: " << difference_ << "\nModel: " << model_.Count() << ", selected "
-             << Describe(model_.SelectedRows()) << "\nReplay: VANTREL_WALK_FIRST_SEED=" << seed
+             << Describe(model_.SelectedRuns()) << ", mark " << model_.Mark() << ", focus " << model_.Focus()
+             << "\nReplay: VANTREL_WALK_FIRST_SEED=" << seed
              << " VANTREL_WALK_SEEDS=1 VANTREL_WALK_STEPS=" << step_ << " wine_tests --gtest_filter=MainWindowWalk.*";
       ADD_FAILURE() << report.str();
       return false;
@@ -630,12 +817,19 @@ TEST_F(MainWindowWalk, CommandsAndGesturesKeepWhatTheWindowShowsAsTheModelSays) 
       Open();
     }
     const auto start = std::chrono::steady_clock::now();
-    const bool passed = Walk(first + static_cast<std::uint32_t>(i), steps);
+    // The short walks of the test command visit the large list in their
+    // first walk alone; longer ones in every walk.
+    const bool passed = Walk(first + static_cast<std::uint32_t>(i), steps, i == 0 || steps >= 100);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     std::cout << "walk seed " << first + static_cast<std::uint32_t>(i) << ": " << (passed ? "passed" : "FAILED")
               << " after " << (passed ? steps : step_) << " steps, " << ms.count() << " ms, "
-              << ms.count() / std::max(passed ? steps : step_, 1) << " ms a step\n";
+              << ms.count() / std::max(passed ? steps : step_, 1) << " ms a step" << std::endl;
   }
+  std::cout << "walk: " << largeSteps_ << " steps on the large list (its import and the way back included), "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(largeTime_).count() << " ms\n";
+  std::cout << "walk gestures and large-list steps, how often:\n";
+  for (const auto& [kind, times] : tally_) std::cout << "  " << kind << ": " << times << "\n";
+  std::cout.flush();
 }
 
 }  // namespace
