@@ -45,7 +45,9 @@ constexpr auto ForEachOf(Each each) {
 // Whether `c` is one of the bytes of `Set` (an array of char).
 template <const auto& Set>
 constexpr bool IsAnyOf(char c) {
-  return ForEachOf<Set>([c](auto i) { return c == Set[i]; });
+  // Joined as numbers: `|` on bools is what clang warns of, and `||` would
+  // branch once per byte.
+  return ForEachOf<Set>([c](auto i) { return static_cast<unsigned>(c == Set[i]); }) != 0;
 }
 
 // MatchBytes for every byte of `Set`: the lowest set bit is the first byte
