@@ -24,6 +24,15 @@ const std::string kEtc = "C:\\windows\\system32\\drivers\\etc";
 const std::string kHosts = kEtc + "\\hosts";
 const std::string kBackup = "C:\\backups\\x.hfb";
 
+// The backup that restore reads and, for a command that needs one, a
+// protected hosts file to replace.
+void AddBackupAndHostsFile(testing::FakePlatform& fake, bool hostsFile) {
+  fake.files.AddFolder(kEtc);
+  fake.files.AddFolder("C:\\backups");
+  fake.files.files[kBackup] = FakeFile{"10.0.0.1 restored\r\n", 0x20};
+  if (hostsFile) fake.files.files[kHosts] = FakeFile{"1.1.1.1 old\r\n", 0x21};
+}
+
 // Every command that puts new bytes into the hosts file.
 struct Command {
   const char* name;
@@ -55,10 +64,7 @@ TEST(HostsFileReplacement, EveryReplacingCommandFlushesOnceAndRollsBackOnFailure
     for (const bool fails : {false, true}) {
       SCOPED_TRACE(std::string(command.name) + (fails ? ", failing" : ""));
       testing::FakePlatform fake;
-      fake.files.AddFolder(kEtc);
-      fake.files.AddFolder("C:\\backups");
-      fake.files.files[kBackup] = FakeFile{"10.0.0.1 restored\r\n", 0x20};
-      if (command.fileBefore) fake.files.files[kHosts] = FakeFile{"1.1.1.1 old\r\n", 0x21};
+      AddBackupAndHostsFile(fake, command.fileBefore);
       TForm1 form(fake.platform);
       form.FormCreate();
       if (fails) fake.files.diskSpace = 2;
@@ -114,10 +120,7 @@ TEST(HostsFileReplacement, AnotherProgramsFileStaysAndAParkedOldFileIsNamed) {
     SCOPED_TRACE(std::string(c.command.name) +
                  (c.halfway ? ", halfway" : ", another program's file"));
     testing::FakePlatform fake;
-    fake.files.AddFolder(kEtc);
-    fake.files.AddFolder("C:\\backups");
-    fake.files.files[kBackup] = FakeFile{"10.0.0.1 restored\r\n", 0x20};
-    if (c.fileBefore) fake.files.files[kHosts] = FakeFile{"1.1.1.1 old\r\n", 0x21};
+    AddBackupAndHostsFile(fake, c.fileBefore);
     TForm1 form(fake.platform);
     form.FormCreate();
     const auto theirsAppears = [&] { fake.files.files[kHosts] = FakeFile{theirs, 0x21}; };
