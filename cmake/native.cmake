@@ -27,6 +27,10 @@ target_compile_options(native_tests PRIVATE -O0)
 # Every test file parses GoogleTest's headers, most of a test file's compile
 # time: they are parsed once.
 target_precompile_headers(native_tests PRIVATE <gtest/gtest.h> <functional> <string> <vector>)
+# Five files to a unit: most of a file's compile time is the templates every
+# file instantiates again, so this halves the test code's build, plain and
+# sanitized. A file's private names must differ from its batch neighbours'.
+set_target_properties(native_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 5)
 if(VANTREL_SANITIZE)
   # A sanitized process takes a fifth of a second to start and end, most of
   # what a test costs there: one process runs them all (a leak is reported

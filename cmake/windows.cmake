@@ -49,8 +49,9 @@ if(VANTREL_WINE_TESTS AND EXISTS /usr/src/googletest/googletest)
   set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  # Not our code: its warnings are not ours to fix.
-  target_compile_options(gtest PRIVATE -w)
+  # Not our code: its warnings are not ours to fix. Nor is its speed ours to
+  # measure: unoptimised, it compiles in half the time.
+  target_compile_options(gtest PRIVATE -w -O0)
   file(GLOB VANTREL_WINE_TESTS CONFIGURE_DEPENDS tests/wine/*.cpp)
   if(VANTREL_WINE_TESTS)
     # A GUI-subsystem test exe would have no console: keep it a console program.
@@ -66,6 +67,11 @@ if(VANTREL_WINE_TESTS AND EXISTS /usr/src/googletest/googletest)
     target_compile_options(wine_tests PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-O0>)
     target_precompile_headers(wine_tests PRIVATE <windows.h> <commctrl.h> <gtest/gtest.h> <string>
                               <vector>)
+    # Compiled five files to a unit: what a file costs is mostly what every
+    # file instantiates again (GoogleTest's and the library's templates), so
+    # this takes a third less time, and the units still keep two cores busy.
+    # Each file's private names must differ from its batch neighbours'.
+    set_target_properties(wine_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 5)
     # The tests run in shards, each in a Wine prefix and on an Xvfb display
     # of its own: a Wine test mostly waits (on programs starting, on files
     # held on purpose, on the emulator), so shards overlap well even on two

@@ -16,7 +16,7 @@ namespace {
 using testing::FakeFile;
 using testing::FakeFileSystem;
 
-const std::string kHosts = "C:\\windows\\system32\\drivers\\etc\\hosts";
+using testing::kHosts;
 const std::string kHostsBytes = "# hosts\r\n127.0.0.1 localhost\r\n";
 const std::string kBackup = "C:\\backups\\x.hfb";
 const std::string kOldBackup = "old backup bytes";

@@ -20,8 +20,8 @@ namespace {
 
 using testing::FakeFile;
 
-const std::string kEtc = "C:\\windows\\system32\\drivers\\etc";
-const std::string kHosts = kEtc + "\\hosts";
+using testing::kEtc;
+using testing::kHosts;
 const std::string kBackup = "C:\\backups\\x.hfb";
 
 // The backup that restore reads and, for a command that needs one, a

@@ -16,7 +16,7 @@ namespace {
 using testing::FakeFile;
 using testing::FakePlatform;
 
-constexpr char kHosts[] = "C:\\windows\\system32\\drivers\\etc\\hosts";
+using testing::kHosts;
 
 struct StatusCase {
   const char* name;

@@ -17,8 +17,8 @@ namespace {
 using testing::FakeFile;
 using testing::FakeFileSystem;
 
-const std::string kEtc = "C:\\windows\\system32\\drivers\\etc";
-const std::string kHosts = kEtc + "\\hosts";
+using testing::kEtc;
+using testing::kHosts;
 const std::string kBackup = "C:\\backups\\x.hfb";
 const std::string kRestart =
     "\r\nYou may need to restart you pc in order to apply the changes to your system.";

@@ -248,6 +248,10 @@ inline std::unique_ptr<ReadableFile> FakeFileSystem::OpenExclusive(const std::st
   return std::make_unique<FakeReadableFile>(*this, path);
 }
 
+// Where the fake system folder below puts the hosts file.
+inline const std::string kEtc = "C:\\windows\\system32\\drivers\\etc";
+inline const std::string kHosts = kEtc + "\\hosts";
+
 class FakeSystemInfo : public SystemInfo {
  public:
   std::string systemDirectory = "C:\\windows\\system32";

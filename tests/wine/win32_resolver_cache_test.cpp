@@ -66,17 +66,17 @@ TEST(Win32ResolverCache, AFlushThatCannotHappenStillLeavesTheWriteReportedAsWrit
   EXPECT_FALSE(Win32ResolverCache::TryFlush(LoaderFindingNothing));
   EXPECT_EQ(asked.size(), 1u);
 
-  testing::FakePlatform fake;
+  vantrel::testing::FakePlatform fake;
   Win32ResolverCache unreachable(LoaderFindingNothing);
   Platform platform = fake.PlatformWith(unreachable);
   const std::string etc = "C:\\windows\\system32\\drivers\\etc";
   fake.files.AddFolder(etc);
-  fake.files.files[etc + "\\hosts"] = testing::FakeFile{"old\r\n", 0x21};
+  fake.files.files[etc + "\\hosts"] = vantrel::testing::FakeFile{"old\r\n", 0x21};
   TForm1 form(platform);
   form.FormCreate();
   form.Entries().Append("127.0.0.1", "blocked.example");
   asked.clear();
-  testing::ClickCommand(form, &TForm1::WriteWindowsHostsFile);
+  vantrel::testing::ClickCommand(form, &TForm1::WriteWindowsHostsFile);
   EXPECT_EQ(asked.size(), 1u) << "the write tried to flush";
   EXPECT_EQ(fake.files.files[etc + "\\hosts"].bytes, "127.0.0.1 blocked.example\r\n");
   ASSERT_EQ(fake.ui.messages.size(), 1u);
