@@ -77,8 +77,11 @@ if(VANTREL_WINE_TESTS AND EXISTS /usr/src/googletest/googletest)
     # held on purpose, on the emulator), so shards overlap well even on two
     # cores. GoogleTest deals the tests out, so each runs in one shard. The
     # prefixes are named here, never taken from the environment: a user's
-    # WINEPREFIX stays untouched. Each is a copy of one made first
-    # (scripts/wine-env.sh), cheaper than making each anew.
+    # WINEPREFIX stays untouched. Each, the unprivileged run's too, is a copy
+    # of one template made first (scripts/wine-env.sh), cheaper than making
+    # each anew; both editions share it, as Wine's prefix is the same for
+    # both.
+    set(wine_template ${CMAKE_SOURCE_DIR}/build/wine-template)
     set(VANTREL_WINE_SHARDS 3 CACHE STRING "Shards of each edition's Wine tests")
     foreach(shard RANGE 1 ${VANTREL_WINE_SHARDS})
       math(EXPR shard_index "${shard} - 1")
@@ -86,13 +89,14 @@ if(VANTREL_WINE_TESTS AND EXISTS /usr/src/googletest/googletest)
         COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh --prefix ${CMAKE_BINARY_DIR}/wine-${shard}
                 $<TARGET_FILE:wine_tests>)
       set_tests_properties(wine_tests_${shard} PROPERTIES TIMEOUT 600 ENVIRONMENT
-        "GTEST_TOTAL_SHARDS=${VANTREL_WINE_SHARDS};GTEST_SHARD_INDEX=${shard_index};VANTREL_PREFIX_TEMPLATE=${CMAKE_BINARY_DIR}/wine-template")
+        "GTEST_TOTAL_SHARDS=${VANTREL_WINE_SHARDS};GTEST_SHARD_INDEX=${shard_index};VANTREL_PREFIX_TEMPLATE=${wine_template}")
     endforeach()
     # Wine as root ignores the read-only attribute; these run as nobody.
     add_test(NAME wine_tests_read_only
       COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/wine-run-unprivileged.sh --prefix ${CMAKE_BINARY_DIR}/wine-read-only
               $<TARGET_FILE:wine_tests> --gtest_filter=ReadOnlyEnforced*)
-    set_tests_properties(wine_tests_read_only PROPERTIES TIMEOUT 600)
+    set_tests_properties(wine_tests_read_only PROPERTIES TIMEOUT 600 ENVIRONMENT
+      "VANTREL_PREFIX_TEMPLATE=${wine_template}")
   endif()
 endif()
 

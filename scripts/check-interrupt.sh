@@ -3,10 +3,11 @@
 # run, interrupts it while Wine runs the tests, and then looks for anything of
 # it left: a process that carries the run's mark in its environment or runs
 # Wine in one of the run's prefixes (this checkout's build/win64/wine-* and
-# build/win32/wine-*, one for each shard of the tests, or a temporary one of
-# the unprivileged runner), and any file in the run's temporary folder
-# (TMPDIR) but Wine's server folders (see files_of_run). Other Wine on the
-# machine is neither looked at nor touched.
+# build/win32/wine-*, one for each shard of the tests, their template
+# build/wine-template, or a temporary one of the unprivileged runner), and
+# any file in the run's temporary folder (TMPDIR) but Wine's server folders
+# (see files_of_run). Other Wine on the machine is neither looked at nor
+# touched.
 #
 #   scripts/check-interrupt.sh [CASE...]
 #
@@ -59,8 +60,8 @@ processes_of_run() {
     { mapfile -d '' -t variables <"$environ"; } 2>/dev/null || continue
     for variable in "${variables[@]}"; do
       case "$variable" in
-        "$mark" | "WINEPREFIX=$checkout/build/win64/wine-"* | "WINEPREFIX=$checkout/build/win32/wine-"* | \
-          "WINEPREFIX=$work/"*)
+        "$mark" | "WINEPREFIX=$checkout/build/wine-template" | "WINEPREFIX=$checkout/build/win64/wine-"* | \
+          "WINEPREFIX=$checkout/build/win32/wine-"* | "WINEPREFIX=$work/"*)
           { mapfile -d '' -t command <"/proc/$pid/cmdline"; } 2>/dev/null || true
           line="${command[*]}"
           echo "$pid ${line%"${line##*[! ]}"}"  # Wine pads its command lines with spaces

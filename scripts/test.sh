@@ -46,8 +46,8 @@ run() {
 # SIGTERM; the runners' own traps end their Wine and Xvfb, which they get half
 # a minute for. Windows processes that left the group (Wine's server and
 # services run in sessions of their own) are ended through the Wine server of
-# each of the project's test prefixes (build/<edition>/wine-*), and of no
-# other. Then the report folder goes.
+# each of the project's test prefixes (build/<edition>/wine-* and their
+# template build/wine-template), and of no other. Then the report folder goes.
 end_started() {
   local group deadline
   if ((${#running[@]})); then
@@ -65,7 +65,7 @@ end_started() {
     done
     running=()
     if [ -n "$(type -t vantrel_end_wine)" ]; then
-      for prefix in "$PWD"/build/win64/wine-* "$PWD"/build/win32/wine-*; do
+      for prefix in "$PWD"/build/wine-template "$PWD"/build/win64/wine-* "$PWD"/build/win32/wine-*; do
         [ ! -d "$prefix" ] || { vantrel_use_prefix "$prefix" && vantrel_end_wine; }
       done
     fi

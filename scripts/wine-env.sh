@@ -114,29 +114,36 @@ vantrel_stop_xvfb() {
 }
 
 # Creates the prefix once. With VANTREL_PREFIX_TEMPLATE (a folder inside
-# build/) it is a copy of that prefix, made first, once, while any other
-# runner wanting it waits on its lock: a copy takes a fraction of the
-# processor time that making a prefix takes, and the shards of a test run
-# each need one. The copy's Wine server gets a folder of its own.
+# build/) it is a copy of that prefix (see vantrel_copy_template): a copy
+# takes a fraction of the processor time that making a prefix takes, and
+# every shard of both editions' tests needs one.
 vantrel_init_prefix() {
   [ -f "$WINEPREFIX/.vantrel-ready" ] && return 0
-  local template=${VANTREL_PREFIX_TEMPLATE:-} copy=$WINEPREFIX.copy
-  if [ -z "$template" ]; then
+  local copy=$WINEPREFIX.copy
+  if [ -z "${VANTREL_PREFIX_TEMPLATE:-}" ]; then
     vantrel_make_prefix
     return
   fi
+  rm -rf "$copy"
+  vantrel_copy_template "$VANTREL_PREFIX_TEMPLATE" "$copy" || return
+  rm -rf "$WINEPREFIX"
+  mv "$copy" "$WINEPREFIX"
+}
+
+# Copies the template prefix $1 (a folder inside build/) to the new folder
+# $2, making the template first, once, while any other runner wanting it
+# waits on its lock. Both editions take the same one: Wine's prefix is a
+# 64-bit one for either. The copy's Wine server gets a folder of its own.
+vantrel_copy_template() {
   (
-    vantrel_use_prefix "$template" || exit
-    mkdir -p "$template"
-    exec {lock}>"$template/.vantrel-lock"
+    vantrel_use_prefix "$1" || exit
+    mkdir -p "$1"
+    exec {lock}>"$1/.vantrel-lock"
     flock "$lock"
     vantrel_make_prefix
   ) || return
-  rm -rf "$copy"
-  cp -a "$template" "$copy"
-  rm -f "$copy/wineserver" "$copy/.vantrel-lock"
-  rm -rf "$WINEPREFIX"
-  mv "$copy" "$WINEPREFIX"
+  cp -a "$1" "$2"
+  rm -f "$2/wineserver" "$2/.vantrel-lock"
 }
 
 # Makes the prefix: unmanaged windows, Arial and friends mapped onto the

@@ -8,7 +8,8 @@
 #   wine-run-unprivileged.sh --prefix FOLDER PROGRAM [ARGUMENT...]
 #
 # Run by a user other than root, it is scripts/wine-run.sh in the project's
-# prefix FOLDER (inside build/). Interrupted, it ends that user's Wine, its
+# prefix FOLDER (inside build/). VANTREL_PREFIX_TEMPLATE, as for that script,
+# names a prefix to copy instead of making one. Interrupted, it ends that user's Wine, its
 # Xvfb and the temporary folder before it returns.
 set -euo pipefail
 repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -45,10 +46,18 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-unprivileged.XXXXXX")
 # Laid out like a checkout, so that wine-env.sh run as that user takes the
 # prefix in it for the project's own.
 chmod 0755 "$scratch"
-mkdir -p "$scratch/scripts" "$scratch/build/wine" "$scratch/home"
+mkdir -p "$scratch/scripts" "$scratch/build" "$scratch/home"
 cp "$1" "$scratch/program.exe"
 cp "$repo_root/scripts/wine-env.sh" "$scratch/scripts/wine-env.sh"
 chmod 0644 "$scratch/program.exe" "$scratch/scripts/wine-env.sh"
+if [ -n "${VANTREL_PREFIX_TEMPLATE:-}" ]; then
+  # The tests' template prefix, copied and given to that user: a fraction of
+  # what making one as that user costs.
+  vantrel_copy_template "$VANTREL_PREFIX_TEMPLATE" "$scratch/build/wine"
+  chown -R "$user_id:$user_id" "$scratch/build/wine"
+else
+  mkdir "$scratch/build/wine"
+fi
 chown "$user_id:$user_id" "$scratch/build/wine" "$scratch/home"
 shift
 
