@@ -112,20 +112,14 @@ if [ -z "$windows_only" ]; then
   phase "the set-up's decisions, against stand-in machines"
   run bash tests/scripts/setup_i386_decisions_test.sh
 
-  phase "native build and tests"
-  run cmake --preset native >/dev/null
-  # The tests alone: scripts/bench.sh builds the benchmarks and their tools,
-  # as it builds the Wine ones.
-  run cmake --build --preset native -j"$jobs" --target native_tests
-  run ctest --preset native -j"$jobs"
 fi
 
 # Much of a Wine test's time is waiting (programs starting, files held on
 # purpose, the emulator), so each edition's tests start as soon as it is
 # built, and the builds and tests that keep both cores busy run beside them:
 # the i686 edition is built first (its tests, through the emulator where
-# needed, take longest), then the x86_64 edition, then the sanitizer and fuzz
-# phases. Each edition's Wine tests run in shards, each with a prefix and an
+# needed, take longest), then the x86_64 edition, with the native build and
+# tests beside both, then the sanitizer and fuzz phases. Each edition's Wine tests run in shards, each with a prefix and an
 # Xvfb display of its own (whatever DISPLAY says: scripts/wine-run.sh never
 # takes it), and so does the unprivileged run; ctest starts them all at once.
 # Their reports follow one after the other at the end.
@@ -135,7 +129,22 @@ reports=$(mktemp -d)
 wine_jobs=16  # more than an edition has tests: each waits mostly on Wine
 win64_status=0
 win32_status=0
-phase "i686 build (Vantrel.exe, Wine tests)"
+native_status=0
+if [ -z "$windows_only" ]; then
+  # The native build and tests fill the moments the Windows builds leave a
+  # core idle (configuring, linking): at a lower priority, so that each
+  # edition's tests still start as early as they can. Their report follows
+  # the x86_64 build. The tests alone: scripts/bench.sh builds the
+  # benchmarks and their tools, as it builds the Wine ones.
+  # shellcheck disable=SC2016 # $1 is the inner shell's, given below
+  in_session nice -n 10 bash -c 'cmake --preset native >/dev/null &&
+    cmake --build --preset native -j"$1" --target native_tests &&
+    ctest --preset native -j"$1"' native "$jobs" >"$reports/native" 2>&1
+  native_build=$!
+  phase "i686 build (Vantrel.exe, Wine tests), the native build and tests beside it"
+else
+  phase "i686 build (Vantrel.exe, Wine tests)"
+fi
 # The Wine benchmarks are left to scripts/bench.sh, which builds them.
 run cmake --preset win32 >/dev/null
 run cmake --build --preset win32 -j"$jobs" --target Vantrel wine_tests
@@ -164,14 +173,32 @@ else
 fi
 
 if [ -z "$windows_only" ]; then
+  echo "-- the native build and tests"
+  wait "$native_build" || native_status=$?
+  cat "$reports/native"
+  if [ "$native_status" -ne 0 ]; then
+    echo "FAILED: the native build or tests (status $native_status)"
+    exit 1
+  fi
+
   phase "native tests under AddressSanitizer and UndefinedBehaviorSanitizer$beside"
   run cmake --preset sanitize >/dev/null
   run cmake --build --preset sanitize -j"$jobs" --target native_tests
-  run ctest --preset sanitize -j"$jobs"
-
-  phase "fuzzing (clang, libFuzzer, bounded)$beside"
+  # The sanitized tests run in one process, on one core: the fuzz build
+  # takes the other.
+  in_session ctest --preset sanitize -j"$jobs" >"$reports/sanitize" 2>&1
+  sanitized_tests=$!
   run cmake --preset fuzz -DVANTREL_FUZZ_SECONDS="${VANTREL_FUZZ_SECONDS:-30}" >/dev/null
   run cmake --build --preset fuzz -j"$jobs"
+  sanitize_status=0
+  wait "$sanitized_tests" || sanitize_status=$?
+  cat "$reports/sanitize"
+  if [ "$sanitize_status" -ne 0 ]; then
+    echo "FAILED: the native tests under the sanitizers (status $sanitize_status)"
+    exit 1
+  fi
+
+  phase "fuzzing (clang, libFuzzer, bounded)$beside"
   # Each run's closing lines: how far it got and how much it covered.
   run bash -o pipefail -c 'ctest --preset fuzz -j"$1" -V |
     awk "/DONE|Done [0-9]+ runs|tests passed|tests failed|ERROR|==ERROR/"' fuzz "$jobs"
