@@ -132,12 +132,12 @@ win32_status=0
 native_status=0
 if [ -z "$windows_only" ]; then
   # The native build and tests fill the moments the Windows builds leave a
-  # core idle (configuring, linking): at a lower priority, so that each
-  # edition's tests still start as early as they can. Their report follows
-  # the x86_64 build. The tests alone: scripts/bench.sh builds the
+  # core idle (configuring, linking). (A lower priority would not hold: the
+  # kernel shares the processor between sessions first.) Their report
+  # follows the x86_64 build. The tests alone: scripts/bench.sh builds the
   # benchmarks and their tools, as it builds the Wine ones.
   # shellcheck disable=SC2016 # $1 is the inner shell's, given below
-  in_session nice -n 10 bash -c 'cmake --preset native >/dev/null &&
+  in_session bash -c 'cmake --preset native >/dev/null &&
     cmake --build --preset native -j"$1" --target native_tests &&
     ctest --preset native -j"$1"' native "$jobs" >"$reports/native" 2>&1
   native_build=$!
