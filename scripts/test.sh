@@ -73,6 +73,18 @@ end_started() {
   [ -z "$reports" ] || rm -rf "$reports"
 }
 
+# Waits for the job $1 started in the background, shows its report $2, and
+# ends the run saying that $3 failed when it did.
+show_report() {
+  local status=0
+  wait "$1" || status=$?
+  cat "$2"
+  if [ "$status" -ne 0 ]; then
+    echo "FAILED: $3 (status $status)"
+    exit 1
+  fi
+}
+
 # Each phase's header; the one before says how long it took, for the CI log.
 phase_name=set-up
 phase_start=$SECONDS
@@ -129,7 +141,6 @@ reports=$(mktemp -d)
 wine_jobs=16  # more than an edition has tests: each waits mostly on Wine
 win64_status=0
 win32_status=0
-native_status=0
 if [ -z "$windows_only" ]; then
   # The native build and tests fill the moments the Windows builds leave a
   # core idle (configuring, linking). (A lower priority would not hold: the
@@ -174,12 +185,7 @@ fi
 
 if [ -z "$windows_only" ]; then
   echo "-- the native build and tests"
-  wait "$native_build" || native_status=$?
-  cat "$reports/native"
-  if [ "$native_status" -ne 0 ]; then
-    echo "FAILED: the native build or tests (status $native_status)"
-    exit 1
-  fi
+  show_report "$native_build" "$reports/native" "the native build or tests"
 
   phase "native tests under AddressSanitizer and UndefinedBehaviorSanitizer$beside"
   run cmake --preset sanitize >/dev/null
@@ -190,13 +196,7 @@ if [ -z "$windows_only" ]; then
   sanitized_tests=$!
   run cmake --preset fuzz -DVANTREL_FUZZ_SECONDS="${VANTREL_FUZZ_SECONDS:-30}" >/dev/null
   run cmake --build --preset fuzz -j"$jobs"
-  sanitize_status=0
-  wait "$sanitized_tests" || sanitize_status=$?
-  cat "$reports/sanitize"
-  if [ "$sanitize_status" -ne 0 ]; then
-    echo "FAILED: the native tests under the sanitizers (status $sanitize_status)"
-    exit 1
-  fi
+  show_report "$sanitized_tests" "$reports/sanitize" "the native tests under the sanitizers"
 
   phase "fuzzing (clang, libFuzzer, bounded)$beside"
   # Each run's closing lines: how far it got and how much it covered.
