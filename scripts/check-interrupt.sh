@@ -175,6 +175,12 @@ for case_name in "${cases[@]}"; do
   run_pid=
   echo "the run ended with status $status, $((SECONDS - started)) s after the signal; its last lines:"
   tail -n 3 "$log" | sed 's/^/  /'
+  if [ "$status" -eq 0 ]; then
+    # It ran on to the end: the signal never reached it (a SIGINT ignored
+    # by whatever started this script is ignored by the run too).
+    failed=1
+    echo "FAILED: the run was not ended by the signal"
+  fi
   left=$(processes_of_run "$mark")
   files=$(files_of_run)
   if [ -z "$left" ] && [ -z "$files" ]; then
