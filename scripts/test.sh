@@ -95,9 +95,17 @@ phase() {
   echo "== $1"
 }
 finish() {
+  local status=$?
   trap '' INT TERM HUP  # a second Ctrl+C does not cut the ending short
   end_started
   echo "-- $phase_name took $((SECONDS - phase_start)) s; all $SECONDS s"
+  if [ "$status" -ne 0 ]; then
+    # A tool that cannot write a file often names a stale error (CMake says
+    # "Inappropriate ioctl for device"): the space left is a first clue.
+    local space inodes
+    read -r space inodes < <(df -h --output=avail,iavail . | tail -n 1) || true
+    echo "-- free on the build's file system now: $space, $inodes inodes"
+  fi
 }
 trap finish EXIT
 trap 'exit 130' INT

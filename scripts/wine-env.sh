@@ -115,10 +115,10 @@ vantrel_stop_xvfb() {
 
 # Creates the prefix once. With VANTREL_PREFIX_TEMPLATE (a folder inside
 # build/) it is a copy of that prefix (see vantrel_copy_template): a copy
-# takes a fraction of the processor time that making a prefix takes, and
-# every shard of both editions' tests needs one.
+# takes a fraction of the processor time and disk that making a prefix takes,
+# and every shard of both editions' tests needs one.
 vantrel_init_prefix() {
-  [ -f "$WINEPREFIX/.vantrel-ready" ] && return 0
+  vantrel_prefix_ready "$WINEPREFIX" && return 0
   local copy=$WINEPREFIX.copy
   if [ -z "${VANTREL_PREFIX_TEMPLATE:-}" ]; then
     vantrel_make_prefix
@@ -130,26 +130,60 @@ vantrel_init_prefix() {
   mv "$copy" "$WINEPREFIX"
 }
 
+# The Wine build a prefix was made by, as its .vantrel-ready file records it.
+# Wine updates a prefix of another build in place as it starts; a copy of the
+# template shares files with it (see below), so it is made anew instead.
+vantrel_wine_build() {
+  local loader
+  loader=$(command -v "$vantrel_wine") || loader=$vantrel_wine
+  echo "$("$vantrel_wine" --version 2>/dev/null) $(stat -Lc %Y "$loader" 2>/dev/null)"
+}
+vantrel_prefix_ready() {
+  [ -f "$1/.vantrel-ready" ] && [ "$(<"$1/.vantrel-ready")" = "$(vantrel_wine_build)" ]
+}
+
 # Copies the template prefix $1 (a folder inside build/) to the new folder
 # $2, making the template first, once, while any other runner wanting it
 # waits on its lock. Both editions take the same one: Wine's prefix is a
 # 64-bit one for either. The copy's Wine server gets a folder of its own.
+#
+# A prefix is 1.3 GB, nearly all of it Wine's programs, libraries and code
+# pages, which nothing in a run writes: the copy links those to the
+# template's files where the file system allows, and copies the rest (the
+# registry, the hosts file, settings), which Wine and the tests write in
+# place. A template of another Wine build is removed, never updated, as
+# copies may still share its files.
 vantrel_copy_template() {
   (
     vantrel_use_prefix "$1" || exit
-    mkdir -p "$1"
-    exec {lock}>"$1/.vantrel-lock"
+    exec {lock}>"$1.lock"
     flock "$lock"
-    vantrel_make_prefix
+    if ! vantrel_prefix_ready "$1"; then
+      rm -rf "$1"
+      umask 022  # the unprivileged runner's user reads the linked files
+      vantrel_make_prefix
+    fi
+    vantrel_link_prefix "$1" "$2"
   ) || return
-  cp -a "$1" "$2"
-  rm -f "$2/wineserver" "$2/.vantrel-lock"
+  rm -f "$2/wineserver"
+}
+vantrel_read_only_files='.*\.\(dll\|exe\|drv\|sys\|vxd\|ocx\|cpl\|acm\|ax\|tlb\|ds\|com\|mod\|msstyles\|nls\)'
+vantrel_link_prefix() {
+  local to
+  to=$(realpath -m "$2")
+  if ! cp -a --link "$1" "$to" 2>/dev/null; then
+    rm -rf "$to"  # across file systems: a plain copy
+    cp -a "$1" "$to"
+    return
+  fi
+  (cd "$1" && find . -type f ! -iregex "$vantrel_read_only_files" -print0 |
+    xargs -0r cp -a --parents --remove-destination -t "$to")
 }
 
 # Makes the prefix: unmanaged windows, Arial and friends mapped onto the
 # Liberation fonts, and a real Windows hosts file for the end-to-end tests.
 vantrel_make_prefix() {
-  [ -f "$WINEPREFIX/.vantrel-ready" ] && return 0
+  vantrel_prefix_ready "$WINEPREFIX" && return 0
   mkdir -p "$WINEPREFIX"
   wine wineboot -i >/dev/null 2>&1 || true
   local reg
@@ -170,7 +204,7 @@ REG
   wine regedit /S "$reg" >/dev/null 2>&1 || true
   rm -f "$reg"
   wineserver -w
-  touch "$WINEPREFIX/.vantrel-ready"
+  vantrel_wine_build >"$WINEPREFIX/.vantrel-ready"
 }
 
 # The visible top-level windows of process $1 on the display, one

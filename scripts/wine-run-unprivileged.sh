@@ -52,9 +52,10 @@ cp "$repo_root/scripts/wine-env.sh" "$scratch/scripts/wine-env.sh"
 chmod 0644 "$scratch/program.exe" "$scratch/scripts/wine-env.sh"
 if [ -n "${VANTREL_PREFIX_TEMPLATE:-}" ]; then
   # The tests' template prefix, copied and given to that user: a fraction of
-  # what making one as that user costs.
+  # what making one as that user costs. Files linked to the template's stay
+  # root's (they are only read); the rest become the user's.
   vantrel_copy_template "$VANTREL_PREFIX_TEMPLATE" "$scratch/build/wine"
-  chown -R "$user_id:$user_id" "$scratch/build/wine"
+  find "$scratch/build/wine" \( -type d -o -links 1 \) -exec chown -h "$user_id:$user_id" {} +
 else
   mkdir "$scratch/build/wine"
 fi
