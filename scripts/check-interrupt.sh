@@ -41,6 +41,7 @@ work=$(mktemp -d)
 run_pid=
 # shellcheck disable=SC2317 # run by the trap below, which shellcheck 0.9 does not follow
 finish() {
+  trap '' INT TERM  # a signal to the whole group must not cut the cleanup short
   if [ -n "$run_pid" ]; then
     kill -TERM "$run_pid" 2>/dev/null || true
     wait "$run_pid" 2>/dev/null || true  # it still needs its folder to end its Wine

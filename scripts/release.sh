@@ -26,6 +26,7 @@ released=
 started_wine=
 # Every way out but the last line leaves no zip and no SHA256SUMS behind.
 finish() {
+  trap '' INT TERM  # a signal to the whole group must not cut the cleanup short
   if [ -n "$making" ] && [ -z "$released" ]; then
     rm -f "$out"/Vantrel-*.zip "$out/SHA256SUMS"
     echo "release: failed or interrupted; no zip is released" >&2

@@ -18,6 +18,7 @@ users_display=${DISPLAY:-}
 started_wine=
 # shellcheck disable=SC2317 # run by the trap below, which shellcheck 0.9 does not follow
 finish() {
+  trap '' INT TERM  # a signal to the whole group must not cut the cleanup short
   [ -z "$started_wine" ] || vantrel_end_wine
   vantrel_stop_xvfb
 }

@@ -28,6 +28,7 @@ scratch=
 as_user=()
 # shellcheck disable=SC2317 # run by the trap below, which shellcheck 0.9 does not follow
 finish() {
+  trap '' INT TERM  # a signal to the whole group must not cut the cleanup short
   if [ -n "$scratch" ]; then
     if ((${#as_user[@]})); then
       "${as_user[@]}" wineserver -k 2>/dev/null || true
@@ -40,6 +41,10 @@ finish() {
 trap finish EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
+# Under ctest, this script's output is a pipe that closes as ctest ends on
+# Ctrl+C: a line written to it then (bash reports a step that the signal
+# ended) must not end the script before its trap has cleaned up.
+trap '' PIPE
 
 vantrel_start_xvfb
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-unprivileged.XXXXXX")

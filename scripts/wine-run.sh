@@ -19,12 +19,17 @@ fi
 finished=
 # shellcheck disable=SC2317 # run by the trap below, which shellcheck 0.9 does not follow
 finish() {
+  trap '' INT TERM  # a signal to the whole group must not cut the cleanup short
   [ -n "$finished" ] || vantrel_end_wine
   vantrel_stop_xvfb
 }
 trap finish EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
+# Under ctest, this script's output is a pipe that closes as ctest ends on
+# Ctrl+C: a line written to it then (bash reports a step that the signal
+# ended) must not end the script before its trap has cleaned up.
+trap '' PIPE
 
 vantrel_start_xvfb
 vantrel_init_prefix
