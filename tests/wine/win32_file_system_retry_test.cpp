@@ -131,6 +131,14 @@ class Win32FileSystemRetryTest : public testing::FolderFilesTest {
     }
     return left;
   }
+  // A turn in which another program safely writes `bytes` to `name` in the
+  // folder; how its write ended lands in `other`.
+  std::function<void()> AnotherProgramWrites(const char* name, const char* bytes, Outcome& other) const {
+    return [this, name, bytes, &other] {
+      Win32FileSystem otherProgram;
+      other = WriteFileSafely(otherProgram, Path(name), bytes);
+    };
+  }
 
   vantrel::testing::FakeRetryClock clock;
 };
@@ -317,10 +325,7 @@ TEST_F(Win32FileSystemRetryTest, ANewTargetNeverGoesOverAFileAnotherProgramCreat
     EmptyTheFolder();
     InterleavingFileApi api;
     Outcome other = Outcome::Failure("not run");
-    api.*c.turn = [&] {
-      Win32FileSystem otherProgram;
-      other = WriteFileSafely(otherProgram, Path("hosts"), "theirs\r\n");
-    };
+    api.*c.turn = AnotherProgramWrites("hosts", "theirs\r\n", other);
     Win32FileSystem files(api, clock);
     const Outcome written = WriteFileSafely(files, Path("hosts"), "new\r\n");
     EXPECT_TRUE(other.succeeded) << other.error;
@@ -378,10 +383,8 @@ TEST_F(Win32FileSystemRetryTest, ARecoveryNeverMovesOverAFileThatTookTheTargetsN
     HalfReplacingFileApi api(clock);
     if (newFileCannotMove) api.newFile = Refusal{ERROR_WRITE_PROTECT};
     Outcome other = Outcome::Failure("not run");
-    (newFileCannotMove ? api.beforeOldFileMoves : api.beforeNewFileMoves) = [&] {
-      Win32FileSystem otherProgram;
-      other = WriteFileSafely(otherProgram, Path("hosts"), "theirs\r\n");
-    };
+    (newFileCannotMove ? api.beforeOldFileMoves : api.beforeNewFileMoves) =
+        AnotherProgramWrites("hosts", "theirs\r\n", other);
     Win32FileSystem files(api, clock);
     const Outcome written = WriteFileSafely(files, Path("hosts"), "new\r\n");
     EXPECT_TRUE(other.succeeded) << other.error;
@@ -429,10 +432,7 @@ TEST_F(Win32FileSystemRetryTest, AnotherWriteLeavesTheOldFileParkedWhileAReplace
   HalfReplacingFileApi api(clock);
   api.newFile = Refusal{ERROR_WRITE_PROTECT};
   Outcome other = Outcome::Failure("not run");
-  api.beforeNewFileMoves = [&] {
-    Win32FileSystem otherProgram;
-    other = WriteFileSafely(otherProgram, Path("other.txt"), "other\r\n");
-  };
+  api.beforeNewFileMoves = AnotherProgramWrites("other.txt", "other\r\n", other);
   Win32FileSystem files(api, clock);
   const Outcome written = WriteFileSafely(files, Path("hosts"), "new\r\n");
   EXPECT_TRUE(other.succeeded) << other.error;
